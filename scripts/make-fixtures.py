@@ -1,0 +1,507 @@
+#!/usr/bin/python3
+"""Makes Lumivane's own test decks and the README's example deck with LibreOffice.
+
+Drives a private headless LibreOffice through Python UNO (Debian: python3-uno; run it
+with Debian's /usr/bin/python3, which has the uno module):
+
+    /usr/bin/python3 scripts/make-fixtures.py
+
+Writes, from the checkout's root:
+  tests/fixtures/decks/fixture.{ppt,pps,pptx,ppsx,odp}  six 4:3 slides: title, bullets,
+      picture (advances after 2 s), shapes (advances after 3.5 s), a hidden slide, an end
+      slide; fonts named Arial, Calibri, Times New Roman and Courier New
+  tests/fixtures/decks/twelve.pptx  twelve 16:9 slides, each showing its number large
+  tests/fixtures/decks/not-a-presentation.ppt  a plain text file
+  tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
+  tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
+  examples/example.pptx  a five-slide deck describing Lumivane
+
+Every saved deck is loaded again and its slide count, hidden slides and advance times
+are compared with what was written; a difference is printed and fails the script.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+import uno
+from com.sun.star.awt import Point, Size
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DECKS = os.path.join(ROOT, "tests", "fixtures", "decks")
+EXAMPLES = os.path.join(ROOT, "examples")
+SOFFICE = "/usr/lib/libreoffice/program/soffice"
+
+# Filters by extension; the "AutoPlay" variants write the slide-show forms.
+FILTERS = {
+    ".ppt": "MS PowerPoint 97",
+    ".pps": "MS PowerPoint 97 AutoPlay",
+    ".pptx": "Impress MS PowerPoint 2007 XML",
+    ".ppsx": "Impress MS PowerPoint 2007 XML AutoPlay",
+    ".odp": "impress8",
+}
+
+# Automatic layouts of Impress.
+LAYOUT_TITLE = 0  # title and subtitle
+LAYOUT_CONTENT = 1  # title and outline
+LAYOUT_TITLE_ONLY = 19
+LAYOUT_NONE = 20
+
+
+def props(**values):
+    result = []
+    for name, value in values.items():
+        p = PropertyValue()
+        p.Name = name
+        p.Value = value
+        result.append(p)
+    return tuple(result)
+
+
+def file_url(path):
+    return uno.systemPathToFileUrl(os.path.abspath(path))
+
+
+class Office:
+    """A private headless LibreOffice: own profile, own pipe, ended on close()."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="lv-fixtures-")
+        pipe = "lvfixtures%d" % os.getpid()
+        self.process = subprocess.Popen(
+            [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+             "--nolockcheck", "-env:UserInstallation=" + file_url(self.profile),
+             "--accept=pipe,name=%s;urp;" % pipe],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.time() + 60
+        while True:
+            try:
+                self.context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except NoConnectException:
+                if time.time() > deadline or self.process.poll() not in (None, 81):
+                    self.close()
+                    raise RuntimeError("LibreOffice did not start")
+                time.sleep(0.05)
+        self.smgr = self.context.ServiceManager
+        self.desktop = self.smgr.createInstanceWithContext("com.sun.star.frame.Desktop",
+                                                           self.context)
+
+    def create(self, name):
+        return self.smgr.createInstanceWithContext(name, self.context)
+
+    def new_presentation(self):
+        return self.desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0,
+                                                 props(Hidden=True))
+
+    def load(self, path):
+        doc = self.desktop.loadComponentFromURL(file_url(path), "_blank", 0,
+                                                props(Hidden=True, ReadOnly=True))
+        if doc is None:
+            raise RuntimeError("LibreOffice could not load " + path)
+        return doc
+
+    def close(self):
+        try:
+            self.desktop.terminate()
+        except Exception:
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except Exception:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# ---------------------------------------------------------------------------------------
+# Building slides
+
+class Deck:
+    def __init__(self, office, width, height):
+        self.office = office
+        self.doc = office.new_presentation()
+        self.width = width
+        self.height = height
+        self.count = 0
+
+    def slide(self, layout):
+        pages = self.doc.DrawPages
+        if self.count == 0:
+            page = pages.getByIndex(0)
+        else:
+            page = pages.insertNewByIndex(self.count - 1)
+        self.count += 1
+        page.Width = self.width
+        page.Height = self.height
+        page.Layout = layout
+        return page
+
+    def placeholder(self, page, kind):
+        for i in range(page.Count):
+            shape = page.getByIndex(i)
+            if shape.ShapeType == "com.sun.star.presentation." + kind:
+                return shape
+        raise RuntimeError("no %s on the slide" % kind)
+
+    def title(self, page, text, font="Arial", size=40, color=None):
+        shape = self.placeholder(page, "TitleTextShape")
+        shape.String = text
+        self.style(shape, font, size, color)
+        return shape
+
+    def bullets(self, page, items, font="Arial", size=28):
+        """items: (level, text) pairs; level 0 is the first level."""
+        shape = self.placeholder(page, "OutlinerShape")
+        shape.String = "\n".join(text for _, text in items)
+        paragraphs = shape.Text.createEnumeration()
+        for level, _ in items:
+            paragraph = paragraphs.nextElement()
+            paragraph.NumberingLevel = level
+        self.style(shape, font, size)
+        return shape
+
+    def subtitle(self, page, text, font="Arial", size=28, color=None):
+        shape = self.placeholder(page, "SubtitleShape")
+        shape.String = text
+        self.style(shape, font, size, color)
+        return shape
+
+    def style(self, shape, font, size, color=None):
+        cursor = shape.Text.createTextCursor()
+        cursor.gotoStart(False)
+        cursor.gotoEnd(True)
+        cursor.CharFontName = font
+        cursor.CharHeight = size
+        if color is not None:
+            cursor.CharColor = color
+
+    def add(self, page, kind, x, y, w, h, **properties):
+        shape = self.doc.createInstance("com.sun.star.drawing." + kind)
+        page.add(shape)
+        shape.Position = Point(x, y)
+        shape.Size = Size(w, h)
+        for name, value in properties.items():
+            setattr(shape, name, value)
+        return shape
+
+    def text_box(self, page, text, x, y, w, h, font="Arial", size=24, color=0x000000,
+                 **properties):
+        shape = self.add(page, "TextShape", x, y, w, h, **properties)
+        shape.String = text
+        self.style(shape, font, size, color)
+        return shape
+
+    def picture(self, page, path, x, y, w, h):
+        provider = self.office.create("com.sun.star.graphic.GraphicProvider")
+        graphic = provider.queryGraphic(props(URL=file_url(path)))
+        return self.add(page, "GraphicObjectShape", x, y, w, h, Graphic=graphic)
+
+    def advance_after(self, page, seconds):
+        page.Change = 1  # automatic
+        # Duration holds whole seconds; setting it after HighResDuration would round it.
+        page.Duration = int(seconds)
+        page.HighResDuration = float(seconds)
+
+    def band(self, page, color, height=3200):
+        """A coloured band across the top of the slide, behind everything else."""
+        band = self.add(page, "RectangleShape", 0, 0, self.width, height, FillColor=color,
+                        LineStyle=uno.Enum("com.sun.star.drawing.LineStyle", "NONE"))
+        band.ZOrder = 0
+        return band
+
+    def save(self, path):
+        ext = os.path.splitext(path)[1]
+        tmp = path + ".part"
+        self.doc.storeToURL(file_url(tmp), props(FilterName=FILTERS[ext], Overwrite=True))
+        if ext in (".ppt", ".pps"):
+            fix_ppt_slide_times(tmp, self.advance_times())
+        if ext in (".pptx", ".ppsx"):
+            fix_pptx_slide_times(tmp, self.advance_times())
+        os.replace(tmp, path)
+
+    def advance_times(self):
+        pages = self.doc.DrawPages
+        return [pages.getByIndex(i).HighResDuration if pages.getByIndex(i).Change == 1 else None
+                for i in range(pages.Count)]
+
+    def close(self):
+        self.doc.close(True)
+
+
+def fix_ppt_slide_times(path, seconds):
+    """Writes the advance times into a .ppt as PowerPoint does.
+
+    LibreOffice's .ppt export stores whole seconds times 1024 in the slideTime field of
+    each slide's SSSlideInfoAtom, which PowerPoint (and LibreOffice's own import) read
+    as milliseconds: 3.5 s would come back as 4.096 s. The atoms of the slides appear in
+    slide order after those of the masters; the field is patched in place.
+    """
+    header = b"\x00\x00\xf9\x03\x10\x00\x00\x00"  # SSSlideInfoAtom, 16 bytes long
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    atoms = [m.end() for m in re.finditer(re.escape(header), data)]
+    slide_atoms = atoms[len(atoms) - len(seconds):]
+    for offset, value in zip(slide_atoms, seconds):
+        if value is not None:
+            data[offset:offset + 4] = int(round(value * 1000)).to_bytes(4, "little")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def fix_pptx_slide_times(path, seconds):
+    """Writes exact advance times into a .pptx.
+
+    LibreOffice's OOXML export writes advTm from the whole-second duration (3.5 s
+    becomes 4000 ms); PowerPoint writes milliseconds. Slide N is ppt/slides/slideN.xml.
+    """
+    tmp = path + ".zip"
+    with zipfile.ZipFile(path) as source, zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            m = re.fullmatch(r"ppt/slides/slide(\d+)\.xml", item.filename)
+            if m and int(m.group(1)) <= len(seconds) and seconds[int(m.group(1)) - 1] is not None:
+                ms = int(round(seconds[int(m.group(1)) - 1] * 1000))
+                data = re.sub(rb'advTm="\d+"', b'advTm="%d"' % ms, data)
+            out.writestr(item, data)
+    os.replace(tmp, path)
+
+
+# ---------------------------------------------------------------------------------------
+# Pictures, drawn with PIL so that the decks need nothing from outside
+
+def make_picture(path):
+    from PIL import Image, ImageDraw
+    w, h = 480, 320
+    img = Image.new("RGB", (w, h))
+    draw = ImageDraw.Draw(img)
+    for y in range(h):  # sky
+        t = y / h
+        draw.line([(0, y), (w, y)], fill=(int(70 + 120 * t), int(130 + 80 * t), 230))
+    draw.ellipse([340, 40, 420, 120], fill=(255, 210, 60))  # sun
+    draw.polygon([(0, 260), (120, 140), (240, 260)], fill=(60, 110, 70))  # hills
+    draw.polygon([(160, 260), (300, 110), (440, 260)], fill=(40, 90, 55))
+    draw.rectangle([0, 250, w, h], fill=(90, 160, 80))  # meadow
+    img.save(path)
+
+
+def make_pipeline_picture(path):
+    """Deck -> slides -> movie, as three boxes and two arrows."""
+    from PIL import Image, ImageDraw, ImageFont
+    w, h = 900, 300
+    img = Image.new("RGB", (w, h), (255, 255, 255))
+    draw = ImageDraw.Draw(img)
+    try:
+        font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 30)
+    except OSError:
+        font = ImageFont.load_default()
+    boxes = [("Deck", (233, 113, 50)), ("Slides", (46, 117, 182)), ("SWF", (112, 48, 160))]
+    for i, (label, color) in enumerate(boxes):
+        x = 40 + i * 300
+        draw.rounded_rectangle([x, 80, x + 220, 220], radius=24, fill=color)
+        tw = draw.textlength(label, font=font)
+        draw.text((x + 110 - tw / 2, 132), label, font=font, fill=(255, 255, 255))
+        if i < 2:
+            draw.polygon([(x + 235, 135), (x + 275, 135), (x + 275, 120), (x + 300, 150),
+                          (x + 275, 180), (x + 275, 165), (x + 235, 165)], fill=(90, 90, 90))
+    img.save(path)
+
+
+# ---------------------------------------------------------------------------------------
+# The decks
+
+W43, H43 = 25400, 19050  # 10 x 7.5 in
+W169, H169 = 28000, 15750
+
+# What the fixture deck holds, checked after every save: per slide (hidden, advance s).
+FIXTURE_SLIDES = [(False, 0), (False, 0), (False, 2.0), (False, 3.5), (True, 0), (False, 0)]
+
+
+def build_fixture(office, work):
+    deck = Deck(office, W43, H43)
+    picture = os.path.join(work, "landscape.png")
+    make_picture(picture)
+
+    s = deck.slide(LAYOUT_TITLE)
+    deck.title(s, "Lumivane test deck", font="Arial", size=44)
+    deck.subtitle(s, "Six slides made by scripts/make-fixtures.py", font="Calibri")
+
+    s = deck.slide(LAYOUT_CONTENT)
+    deck.title(s, "Bullets in Arial")
+    deck.bullets(s, [(0, "First level bullet"), (1, "Second level, indented"),
+                     (1, "Another second level"), (0, "Back to the first level"),
+                     (0, "Accents: déjà vu, naïve, Ærøskøbing")])
+
+    s = deck.slide(LAYOUT_TITLE_ONLY)
+    deck.title(s, "A picture (advances after 2 s)")
+    deck.picture(s, picture, 4700, 4500, 16000, 10667)
+    deck.advance_after(s, 2.0)
+
+    s = deck.slide(LAYOUT_TITLE_ONLY)
+    deck.title(s, "Shapes (advances after 3.5 s)", font="Calibri")
+    deck.add(s, "RectangleShape", 2000, 5000, 9000, 6000, FillColor=0xC0392B)
+    deck.add(s, "EllipseShape", 13500, 5000, 9000, 6000, FillColor=0x2E86C1)
+    deck.text_box(s, "Times New Roman text", 2000, 12500, 21000, 1800,
+                  font="Times New Roman", size=28)
+    deck.text_box(s, "Courier New text", 2000, 14800, 21000, 1800, font="Courier New",
+                  size=24)
+    deck.advance_after(s, 3.5)
+
+    s = deck.slide(LAYOUT_CONTENT)
+    deck.title(s, "This slide is hidden")
+    deck.bullets(s, [(0, "It is exported and converted all the same")])
+    s.Visible = False
+
+    s = deck.slide(LAYOUT_TITLE)
+    deck.title(s, "The end")
+    deck.subtitle(s, "中文字体 also renders (CJK text)", font="Calibri")
+    return deck
+
+
+def build_twelve(office):
+    deck = Deck(office, W169, H169)
+    for n in range(1, 13):
+        s = deck.slide(LAYOUT_NONE)
+        deck.text_box(s, "Slide %d" % n, 2000, 4000, 24000, 6000, size=96,
+                      ParaAdjust=uno.Enum("com.sun.star.style.ParagraphAdjust", "CENTER"))
+    return deck
+
+
+def place(shape, x, y, w, h):
+    shape.Position = Point(x, y)
+    shape.Size = Size(w, h)
+
+
+def build_example(office, work):
+    deck = Deck(office, W169, H169)
+    pipeline = os.path.join(work, "pipeline.png")
+    make_pipeline_picture(pipeline)
+    navy, white = 0x1F3B5C, 0xFFFFFF
+
+    s = deck.slide(LAYOUT_TITLE)
+    deck.add(s, "RectangleShape", 0, 0, W169, H169, FillColor=navy,
+             LineStyle=uno.Enum("com.sun.star.drawing.LineStyle", "NONE")).ZOrder = 0
+    place(deck.title(s, "Lumivane", size=66, color=white), 2000, 4200, W169 - 4000, 3600)
+    place(deck.subtitle(s, "Presentations to SWF movies, on Linux", size=30, color=0xF5B041),
+          2000, 8200, W169 - 4000, 2000)
+
+    s = deck.slide(LAYOUT_CONTENT)
+    deck.band(s, navy, 2900)
+    deck.title(s, "What it does", size=36, color=white)
+    deck.bullets(s, [(0, "Converts .ppt, .pps, .pptx, .ppsx, .pptm and .odp"),
+                     (0, "One SWF movie per deck, or one per slide"),
+                     (0, "An HTML page that embeds each movie"),
+                     (0, "Plays in Ruffle and in learning systems that take SWF")], size=26)
+
+    s = deck.slide(LAYOUT_TITLE_ONLY)
+    deck.band(s, navy, 2900)
+    deck.title(s, "How it works", size=36, color=white)
+    deck.picture(s, pipeline, 3500, 4200, 21000, 7000)
+    deck.text_box(s, "A private LibreOffice reads the deck; every slide becomes a JPEG "
+                  "in a stopping frame of the movie.", 3000, 11800, 22000, 2400, size=22)
+
+    s = deck.slide(LAYOUT_CONTENT)
+    deck.band(s, navy, 2900)
+    deck.title(s, "Your choice of controls", size=36, color=white)
+    deck.bullets(s, [(0, "Keyboard, click anywhere, or a navigation bar"),
+                     (0, "Autoplay from the slides' own advance times"),
+                     (1, "Loop for ever, or stop on the last slide"),
+                     (0, "Frame size, JPEG quality and background colour")], size=26)
+
+    s = deck.slide(LAYOUT_TITLE)
+    deck.add(s, "RectangleShape", 0, 0, W169, H169, FillColor=navy,
+             LineStyle=uno.Enum("com.sun.star.drawing.LineStyle", "NONE")).ZOrder = 0
+    place(deck.title(s, "Try it", size=54, color=white), 2000, 4200, W169 - 4000, 3200)
+    place(deck.subtitle(s, "lumivane-convert --output-dir out examples/example.pptx", size=22,
+                        color=0xF5B041, font="Courier New"), 1000, 8000, W169 - 2000, 2000)
+    return deck
+
+
+# ---------------------------------------------------------------------------------------
+# Reading back
+
+def read_back(office, path):
+    """Per slide: (hidden, advance time in seconds or 0)."""
+    doc = office.load(path)
+    try:
+        slides = []
+        pages = doc.DrawPages
+        for i in range(pages.Count):
+            page = pages.getByIndex(i)
+            advance = 0.0
+            if page.Change == 1:
+                advance = page.HighResDuration or float(page.Duration)
+            slides.append((not page.Visible, advance))
+        return slides
+    finally:
+        doc.close(True)
+
+
+def main():
+    os.makedirs(DECKS, exist_ok=True)
+    os.makedirs(EXAMPLES, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")
+    office = Office()
+    failures = []
+    manifest = ["file\tslides\thidden\tadvance seconds (per slide, 0 = on click)"]
+    try:
+        deck = build_fixture(office, work)
+        for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp"):
+            deck.save(os.path.join(DECKS, "fixture" + ext))
+        deck.close()
+        deck = build_twelve(office)
+        deck.save(os.path.join(DECKS, "twelve.pptx"))
+        deck.close()
+        deck = build_example(office, work)
+        deck.save(os.path.join(EXAMPLES, "example.pptx"))
+        deck.close()
+
+        expected = {"fixture" + ext: FIXTURE_SLIDES
+                    for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp")}
+        # The .pptx files hold advTm="3500", but LibreOffice 7.4's OOXML import keeps
+        # whole seconds only (it reads 3 s); the office layer has to live with that.
+        whole = [(h, float(int(a))) for h, a in FIXTURE_SLIDES]
+        expected["fixture.pptx"] = expected["fixture.ppsx"] = whole
+        expected["twelve.pptx"] = [(False, 0)] * 12
+        for name, want in expected.items():
+            got = read_back(office, os.path.join(DECKS, name))
+            hidden = [i + 1 for i, (h, _) in enumerate(got) if h]
+            manifest.append("%s\t%d\t%s\t%s" % (name, len(got), ",".join(map(str, hidden)) or "-",
+                                                 " ".join("%g" % a for _, a in got)))
+            if got != want:
+                failures.append("%s reads back as %s, not %s" % (name, got, want))
+    finally:
+        office.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+    with open(os.path.join(DECKS, "not-a-presentation.ppt"), "w") as f:
+        f.write("This is a plain text file, not a presentation, whatever its name says.\n")
+    with open(os.path.join(DECKS, "fixture.pptx"), "rb") as f:
+        data = f.read()
+    with open(os.path.join(DECKS, "truncated.pptx"), "wb") as f:
+        f.write(data[:len(data) // 2])
+    manifest.append("not-a-presentation.ppt\t-\t-\tplain text")
+    manifest.append("truncated.pptx\t-\t-\tfirst %d of %d bytes of fixture.pptx"
+                    % (len(data) // 2, len(data)))
+    with open(os.path.join(DECKS, "manifest.tsv"), "w") as f:
+        f.write("\n".join(manifest) + "\n")
+
+    print("\n".join(manifest))
+    for failure in failures:
+        print("MISMATCH: " + failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
