@@ -44,8 +44,12 @@ protected:
     SwfMovie Build(const SlideMovieOptions& options, int w, int h, const SlideImageList& images,
                    const SlideTimingList& timings = {}) {
         const std::string path = dir_ + "/deck" + std::to_string(++serial_) + ".swf";
-        EXPECT_TRUE(BuildSlideImageMovie(path, options, w, h, images, timings));
+        const bool built = BuildSlideImageMovie(path, options, w, h, images, timings);
+        EXPECT_TRUE(built);
         EXPECT_EQ(reports_->texts(ReportKind::Error), "");
+        if (!built) {
+            return SwfMovie{};
+        }
         bytes_ = Bytes(path);
         return test::ParseSwf(bytes_);
     }
