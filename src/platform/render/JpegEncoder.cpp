@@ -34,8 +34,8 @@ constexpr J_COLOR_SPACE kFrameLayout = JCS_EXT_BGRX;
 
 // The libjpeg part, free of C++ objects with destructors because longjmp skips them.
 // Returns the malloc'ed JPEG and its size, or false with the message in `manager`.
-bool Compress(const FramePixels& pixels, int quality, ErrorManager& manager,
-              unsigned char*& out, unsigned long& outSize) {
+bool Compress(const FramePixels& pixels, int quality, ErrorManager& manager, unsigned char*& out,
+              unsigned long& outSize) {
     jpeg_compress_struct cinfo;
     cinfo.err = jpeg_std_error(&manager.base);
     manager.base.error_exit = ExitWithError;
@@ -70,20 +70,23 @@ bool Compress(const FramePixels& pixels, int quality, ErrorManager& manager,
 bool EncodeJpeg(const FramePixels& pixels, int quality, std::vector<unsigned char>& jpeg,
                 std::string& error) {
     jpeg.clear();
-    if (!pixels.data || pixels.width < 1 || pixels.height < 1 ||
-        pixels.stride < pixels.width * 4) {
+    if (!pixels.data || pixels.width < 1 || pixels.height < 1 || pixels.stride < pixels.width * 4) {
         error = "there is no image to encode";
         return false;
     }
-    if (quality < 0) quality = 0;
-    if (quality > 100) quality = 100;
+    if (quality < 0)
+        quality = 0;
+    if (quality > 100)
+        quality = 100;
     ErrorManager manager;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     bool ok = Compress(pixels, quality, manager, out, outSize);
-    if (ok) jpeg.assign(out, out + outSize);
+    if (ok)
+        jpeg.assign(out, out + outSize);
     std::free(out);
-    if (!ok) error = manager.message[0] ? manager.message : "the JPEG encoder failed";
+    if (!ok)
+        error = manager.message[0] ? manager.message : "the JPEG encoder failed";
     return ok;
 }
 

@@ -51,7 +51,8 @@ GBytes* ReadWholeFile(const std::string& path, std::string& error) {
     size_t done = 0;
     while (done < size) {
         ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             error = n < 0 ? std::strerror(errno) : "the file shrank while it was read";
             g_free(data);
@@ -68,8 +69,10 @@ std::string CauseFromPoppler(GError* gerror) {
     std::string cause = "not a readable PDF file";
     if (gerror && gerror->domain == POPPLER_ERROR && gerror->code == POPPLER_ERROR_ENCRYPTED)
         cause = "the PDF file is encrypted";
-    if (gerror && gerror->message && *gerror->message) cause += std::string(" (") + gerror->message + ")";
-    if (gerror) g_error_free(gerror);
+    if (gerror && gerror->message && *gerror->message)
+        cause += std::string(" (") + gerror->message + ")";
+    if (gerror)
+        g_error_free(gerror);
     return cause;
 }
 
@@ -81,7 +84,8 @@ SlideRenderer::SlideRenderer(int width, int height) : width_(width), height_(hei
 }
 
 SlideRenderer::~SlideRenderer() {
-    if (surface_) cairo_surface_destroy(surface_);
+    if (surface_)
+        cairo_surface_destroy(surface_);
 }
 
 bool SlideRenderer::Render(const std::string& path, std::string& error) {
@@ -98,7 +102,8 @@ bool SlideRenderer::Render(const std::string& path, std::string& error) {
     }
 
     std::unique_ptr<GBytes, GBytesUnref> bytes(ReadWholeFile(path, error));
-    if (!bytes) return false;
+    if (!bytes)
+        return false;
     GError* gerror = nullptr;
     std::unique_ptr<PopplerDocument, GObjectUnref> document(
         poppler_document_new_from_bytes(bytes.get(), nullptr, &gerror));
@@ -112,7 +117,8 @@ bool SlideRenderer::Render(const std::string& path, std::string& error) {
     }
     std::unique_ptr<PopplerPage, GObjectUnref> page(poppler_document_get_page(document.get(), 0));
     double pageWidth = 0, pageHeight = 0;
-    if (page) poppler_page_get_size(page.get(), &pageWidth, &pageHeight);
+    if (page)
+        poppler_page_get_size(page.get(), &pageWidth, &pageHeight);
     if (!page || !(pageWidth > 0) || !(pageHeight > 0)) {
         error = "the PDF page has no size";
         return false;
@@ -136,7 +142,8 @@ bool SlideRenderer::Render(const std::string& path, std::string& error) {
 
 FramePixels SlideRenderer::pixels() const {
     FramePixels pixels;
-    if (!surface_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return pixels;
+    if (!surface_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+        return pixels;
     pixels.data = cairo_image_surface_get_data(surface_);
     pixels.width = width_;
     pixels.height = height_;
