@@ -1,0 +1,183 @@
+// The SWF library and its ActionScript compiler as Ruffle plays them: pictures, buttons,
+// key handlers, timers, masks, transforms and quoted strings. Movies come from
+// writers/SwfLibraryMovies.cpp.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { usePlayer } from "./lib/player.mjs";
+import { decodeJpegFile, colorDistance } from "./lib/images.mjs";
+import { movie } from "./lib/movies.mjs";
+
+const RED = [220, 40, 40];
+const GREEN = [40, 160, 60];
+const BLUE = [40, 70, 200];
+const WHITE = [255, 255, 255];
+const FRAME_COLORS = [RED, GREEN, BLUE];
+
+function assertColor(actual, expected, what, tolerance = 2) {
+  assert.ok(colorDistance(actual, expected) <= tolerance, `${what}: shows ${actual}, expected ${expected}`);
+}
+
+describe("SWF library in Ruffle", () => {
+  const player = usePlayer();
+
+  // Which of the three coloured frames the stage shows (1-based), from its centre.
+  async function shownFrame() {
+    const shot = await player.screenshot();
+    const centre = shot.pixel(shot.width >> 1, shot.height >> 1);
+    const index = FRAME_COLORS.findIndex((c) => colorDistance(c, centre) <= 2);
+    assert.ok(index >= 0, `the stage shows ${centre}, not a frame colour`);
+    assert.ok(shot.isUniform(centre), "a frame fills the whole stage with one colour");
+    return index + 1;
+  }
+
+  test("a full-stage JPEG shows the picture within one level per channel", async () => {
+    await player.openMovie(movie("jpeg-stage.swf"), 640, 480);
+    const expected = decodeJpegFile(movie("jpeg-stage.jpg"));
+    assert.equal(expected.width, 640);
+    assert.equal(expected.height, 480);
+    const { max, where } = (await player.screenshot()).compare(expected);
+    assert.ok(max <= 1, `largest difference ${max} at ${JSON.stringify(where)}`);
+    const codes = player.swf.codes;
+    assert.equal(player.swf.header.frameCount, 1);
+    assert.ok(codes.includes(21), "the picture is stored as a JPEG (DefineBitsJPEG2)");
+    const shape = codes.findIndex((c) => c === 2 || c === 22 || c === 32);
+    assert.ok(codes.indexOf(21) < shape, "the bitmap is defined before the shape that fills with it");
+  });
+
+  test("an invisible stage-wide button advances one frame per click", async () => {
+    await player.openMovie(movie("stage-button.swf"), 240, 180);
+    assert.equal(await shownFrame(), 1, "the button has no visible state");
+    await player.mouseMove(120, 90);
+    assert.equal(await shownFrame(), 1, "hovering shows nothing");
+    const clicks = [
+      [10, 10, 2],
+      [230, 170, 3],
+      [120, 90, 3], // the last frame stays
+    ];
+    for (const [x, y, frame] of clicks) {
+      await player.click(x, y);
+      assert.equal(await shownFrame(), frame, `after a click at (${x}, ${y})`);
+    }
+    const buttons = player.swf.placements().filter((p) => p.depth === 200);
+    assert.equal(buttons.length, 1, "the button is placed once, in frame 1, at depth 200");
+    assert.equal(buttons[0].frame, 0);
+  });
+
+  test("a key-down clip action moves frames on the navigation keys", async () => {
+    await player.openMovie(movie("keyboard.swf"), 240, 180);
+    assert.equal(await shownFrame(), 1);
+    const steps = [
+      ["ArrowRight", 2],
+      ["ArrowRight", 3],
+      ["ArrowRight", 3],
+      ["ArrowLeft", 2],
+      ["ArrowUp", 1],
+      ["ArrowUp", 1],
+      ["ArrowDown", 2],
+      ["PageDown", 3],
+      ["PageUp", 2],
+      ["Space", 3],
+      ["a", 3],
+    ];
+    for (const [key, frame] of steps) {
+      await player.key(key);
+      assert.equal(await shownFrame(), frame, `after ${key}`);
+    }
+    const handler = player.swf.placements().find((p) => p.depth === 10);
+    assert.ok(handler, "the handler clip sits at depth 10");
+    assert.equal(handler.clipActions.length, 1);
+    const events = Object.entries(handler.clipActions[0].events).filter(([, on]) => on).map(([name]) => name);
+    assert.deepEqual(events, ["keyDown"]);
+  });
+
+  test("a timed frame action plays on after its delay, once per frame", async () => {
+    const started = Date.now();
+    await player.openMovie(movie("timed.swf"), 160, 120);
+    const firstSeen = player.openedAt;
+    const arrivals = [];
+    for (const frame of [2, 3]) {
+      const deadline = Date.now() + 10000;
+      while ((await shownFrame()) < frame) {
+        assert.ok(Date.now() < deadline, `frame ${frame} never came`);
+        await player.waitMs(20);
+      }
+      arrivals.push(Date.now());
+      assert.equal(await shownFrame(), frame, "frames are not skipped");
+    }
+    // The timer starts when frame 1 runs, which is no later than when it was first seen.
+    assert.ok(arrivals[0] - firstSeen >= 400, `frame 2 came ${arrivals[0] - firstSeen} ms after frame 1`);
+    assert.ok(arrivals[1] - arrivals[0] >= 400, `frame 3 came ${arrivals[1] - arrivals[0]} ms after frame 2`);
+    // The interval was cleared: a second play() on the last frame would wrap to frame 1.
+    await player.waitMs(1200);
+    assert.equal(await shownFrame(), 3, "the last frame stops");
+    assert.ok(firstSeen >= started);
+  });
+
+  test("a mask shows its items only inside it", async () => {
+    await player.openMovie(movie("mask.swf"), 200, 200);
+    const shot = await player.screenshot();
+    const points = [
+      // inside the circle of radius 60 around (100, 100)
+      [100, 100, BLUE, "the bar inside the mask"],
+      [100, 60, RED, "the rectangle inside the mask"],
+      [60, 140, RED, "the rectangle inside the mask, lower left"],
+      [155, 100, BLUE, "the bar near the mask's right edge"],
+      // outside the circle
+      [100, 30, WHITE, "the rectangle outside the mask"],
+      [170, 100, WHITE, "the bar outside the mask"],
+      [52, 52, WHITE, "inside the circle's bounding box, outside the circle"],
+      [190, 190, WHITE, "far corner"],
+      // above the mask's reach
+      [15, 15, GREEN, "the unmasked square"],
+    ];
+    for (const [x, y, color, what] of points) assertColor(shot.pixel(x, y), color, `${what} (${x}, ${y})`);
+    assert.equal(shot.count([0, 0, 0], 40), 0, "the mask itself is never drawn");
+    const mask = player.swf.placements().find((p) => p.clipDepth);
+    assert.equal(mask.clipDepth, 3);
+  });
+
+  test("scaled and rotated items land where expected", async () => {
+    await player.openMovie(movie("transforms.swf"), 400, 300);
+    const shot = await player.screenshot();
+    const near = (actual, expected, what, slack = 1.5) =>
+      assert.ok(Math.abs(actual - expected) <= slack, `${what}: ${actual}, expected ${expected}`);
+
+    const scaled = shot.boundsOf(RED, 30, { x: 0, y: 0, width: 200, height: 150 });
+    assert.ok(scaled, "the scaled rectangle is shown");
+    near(scaled.left, 50, "scaled left");
+    near(scaled.top, 40, "scaled top");
+    near(scaled.width, 80, "scaled width (40 × 2)");
+    near(scaled.height, 60, "scaled height (20 × 3)");
+
+    const diamond = shot.boundsOf(BLUE, 30);
+    const half = 20 * Math.SQRT2;
+    near(diamond.left, 250 - half, "diamond left", 2);
+    near(diamond.right, 250 + half - 1, "diamond right", 2);
+    near(diamond.top, 150 - half, "diamond top", 2);
+    near(diamond.bottom, 150 + half - 1, "diamond bottom", 2);
+    assertColor(shot.pixel(233, 133), WHITE, "a corner of the unrotated square is empty");
+
+    // Positive angles turn counter-clockwise on the screen: the bar rises to the right.
+    const along = (d) => [Math.round(100 + d * Math.cos(Math.PI / 6)), Math.round(220 - d * Math.sin(Math.PI / 6))];
+    for (const d of [10, 30, 50]) assertColor(shot.pixel(...along(d)), GREEN, `bar at ${d} units`);
+    assertColor(shot.pixel(143, 245), WHITE, "the bar does not fall to the right");
+
+    // Scaling applies in the character's own axes, before the rotation.
+    const both = shot.boundsOf(RED, 30, { x: 300, y: 0, width: 100, height: 300 });
+    near(both.left, 340, "scaled and rotated left");
+    near(both.top, 40, "scaled and rotated top");
+    near(both.width, 20, "scaled and rotated width");
+    near(both.height, 80, "scaled and rotated height");
+  });
+
+  test("strings quoted for scripts reach the player unchanged", async () => {
+    const expected = fs.readFileSync(movie("quoted-traces.txt"), "utf8").split("\0").slice(0, -1);
+    await player.openMovie(movie("quoted-traces.swf"), 160, 120);
+    const traces = await player.waitForTraces(expected.length);
+    await player.waitMs(200);
+    assert.deepEqual(await player.traces(), expected);
+    assert.equal(traces.length, expected.length);
+    assert.deepEqual(player.dialogs(), [], "no text escaped its string");
+  });
+});
