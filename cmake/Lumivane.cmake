@@ -36,3 +36,12 @@ function(lv_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# lv_subdirectory(<dir>): add_subdirectory unless <dir> is listed in LUMIVANE_SKIP (a
+# developer's escape hatch while another folder is half-written: -DLUMIVANE_SKIP="src/office;tests/office").
+function(lv_subdirectory dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(NOT rel IN_LIST LUMIVANE_SKIP)
+    add_subdirectory(${dir})
+  endif()
+endfunction()

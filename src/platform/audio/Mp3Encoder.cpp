@@ -5,12 +5,14 @@
 namespace lv {
 
 Mp3Encoder::~Mp3Encoder() {
-    if (lame_) lame_close(lame_);
+    if (lame_)
+        lame_close(lame_);
 }
 
 int Mp3Encoder::open() {
     lame_ = lame_init();
-    if (!lame_) return -1;
+    if (!lame_)
+        return -1;
     lame_set_in_samplerate(lame_, 44100);
     lame_set_out_samplerate(lame_, 44100);
     lame_set_num_channels(lame_, 2);
@@ -30,8 +32,9 @@ int Mp3Encoder::open() {
 int Mp3Encoder::encode(const int16_t* interleaved, int frames, std::vector<uint8_t>& out) {
     size_t start = out.size();
     out.resize(start + static_cast<size_t>(frames) * 5 / 4 + 7200);
-    int n = lame_encode_buffer_interleaved(lame_, const_cast<short*>(interleaved), frames,
-                                           out.data() + start, static_cast<int>(out.size() - start));
+    int n =
+        lame_encode_buffer_interleaved(lame_, const_cast<short*>(interleaved), frames,
+                                       out.data() + start, static_cast<int>(out.size() - start));
     out.resize(start + (n > 0 ? static_cast<size_t>(n) : 0));
     return n < 0 ? n : 0;
 }

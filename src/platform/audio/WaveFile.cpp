@@ -10,14 +10,17 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 int64_t FileSize(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
     long size = std::ftell(file);
     return size;
 }
@@ -68,8 +71,9 @@ bool ReadFormat(const uint8_t* p, uint32_t size, WaveLayout& layout, std::string
 bool ReadWaveLayout(std::FILE* file, WaveLayout& layout, std::string& why) {
     int64_t fileSize = FileSize(file);
     uint8_t head[12];
-    if (fileSize < 12 || std::fseek(file, 0, SEEK_SET) != 0 || std::fread(head, 1, 12, file) != 12 ||
-        std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
+    if (fileSize < 12 || std::fseek(file, 0, SEEK_SET) != 0 ||
+        std::fread(head, 1, 12, file) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0) {
         why = "not a RIFF WAVE file";
         return false;
     }
@@ -77,7 +81,9 @@ bool ReadWaveLayout(std::FILE* file, WaveLayout& layout, std::string& why) {
     int64_t pos = 12;
     while (pos + 8 <= fileSize) {
         uint8_t chunk[8];
-        if (std::fseek(file, static_cast<long>(pos), SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) break;
+        if (std::fseek(file, static_cast<long>(pos), SEEK_SET) != 0 ||
+            std::fread(chunk, 1, 8, file) != 8)
+            break;
         uint32_t size = Le32(chunk + 4);
         int64_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
@@ -90,7 +96,8 @@ bool ReadWaveLayout(std::FILE* file, WaveLayout& layout, std::string& why) {
                 why = "damaged format chunk";
                 return false;
             }
-            if (!ReadFormat(format, size, layout, why)) return false;
+            if (!ReadFormat(format, size, layout, why))
+                return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) {
@@ -100,7 +107,8 @@ bool ReadWaveLayout(std::FILE* file, WaveLayout& layout, std::string& why) {
             int64_t available = fileSize - body;
             int64_t bytes = size < available ? size : available;
             layout.dataOffset = static_cast<uint64_t>(body);
-            layout.frameCount = static_cast<uint64_t>(bytes) / static_cast<uint64_t>(layout.blockAlign);
+            layout.frameCount =
+                static_cast<uint64_t>(bytes) / static_cast<uint64_t>(layout.blockAlign);
             return true;
         }
         // Chunks are padded to an even size.
@@ -122,14 +130,18 @@ void ConvertToStereo16(const uint8_t* in, uint64_t frames, const WaveLayout& lay
             } else {
                 std::memcpy(&v, p, 8);
             }
-            if (!(v == v)) v = 0;  // NaN
+            if (!(v == v))
+                v = 0;  // NaN
             v = std::fmax(-1.0, std::fmin(1.0, v));
             return static_cast<int16_t>(std::lround(v * 32767.0));
         }
         switch (bytes) {
-            case 1: return static_cast<int16_t>((p[0] - 128) << 8);
-            case 2: return static_cast<int16_t>(Le16(p));
-            default: return static_cast<int16_t>(Le16(p + bytes - 2));  // keep the top 16 bits
+            case 1:
+                return static_cast<int16_t>((p[0] - 128) << 8);
+            case 2:
+                return static_cast<int16_t>(Le16(p));
+            default:
+                return static_cast<int16_t>(Le16(p + bytes - 2));  // keep the top 16 bits
         }
     };
     for (uint64_t i = 0; i < frames; ++i) {

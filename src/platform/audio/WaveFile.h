@@ -8,13 +8,13 @@ namespace lv {
 
 // Where the samples of a RIFF WAVE file are and how they are stored.
 struct WaveLayout {
-    int channels = 0;        // 1 or 2
-    int sampleRate = 0;      // frames per second
-    int bitsPerSample = 0;   // 8, 16, 24 or 32 (PCM); 32 or 64 (float)
-    bool isFloat = false;    // IEEE float samples
-    int blockAlign = 0;      // bytes per frame, all channels
-    uint64_t dataOffset = 0; // file offset of the first sample
-    uint64_t frameCount = 0; // whole frames present in the file
+    int channels = 0;         // 1 or 2
+    int sampleRate = 0;       // frames per second
+    int bitsPerSample = 0;    // 8, 16, 24 or 32 (PCM); 32 or 64 (float)
+    bool isFloat = false;     // IEEE float samples
+    int blockAlign = 0;       // bytes per frame, all channels
+    uint64_t dataOffset = 0;  // file offset of the first sample
+    uint64_t frameCount = 0;  // whole frames present in the file
 };
 
 // Reads the chunk list of an open WAVE file: the "fmt " chunk (PCM 8/16/24/32 bits,

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace lv {
+
+// Turns a WAVE file into a sound movie: a small SWF whose streaming sound is the WAVE
+// encoded as MP3, which a slide loads at level 10. The movie is named after the source
+// presentation ("talk.ppt" gives "talk_snd0001.swf") and written into `outputFolder`,
+// where the main movie looks for it. Files that cannot be used (unreadable, not a usable
+// WAVE, a sample rate other than 44100 Hz) are skipped with a notice: the result is true
+// and `out` stays untouched. Encoding and writing failures are reported as errors and
+// return false. Temporary files are removed on every path.
+bool ConvertWaveToSoundMovie(const std::string& wavPath, const std::string& sourcePath,
+                             const std::string& outputFolder, std::string& out);
+
+// Encodes a WAVE file as MPEG-1 Layer III, 44100 Hz, 128 kbit/s, stereo.
+bool EncodeWaveToMp3(const std::string& wavPath, const std::string& mp3Path);
+
+// Writes the sound movie for an MP3 file: version 5, 15 frames per second, 10 × 10, the
+// MP3 as streaming sound over n frames and "stop();" in frame n + 1.
+bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath);
+
+// The next sound movie number: 1, 2, 3, ... for the life of the process, across every
+// presentation, also when several conversions run at once.
+int NextSoundMovieNumber();
+
+}  // namespace lv

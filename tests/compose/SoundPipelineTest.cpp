@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "compose/SoundPipeline.h"
+#include "platform/Report.h"
+#include "swf/Mp3Frames.h"
+
+namespace lv {
+namespace {
+namespace fs = std::filesystem;
+
+struct Seen {
+    ReportKind kind;
+    std::string text;
+};
+
+class Recorder : public ReportSink {
+public:
+    void Show(ReportKind kind, const std::string& text, const std::string&) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen.push_back({kind, text});
+    }
+    std::vector<Seen> seen;
+
+private:
+    std::mutex mutex_;
+};
+
+void Put(std::string& s, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+struct WaveSpec {
+    int rate = 44100;
+    int channels = 2;
+    int bits = 16;
+    int format = 1;  // 1 PCM, 3 float
+    int frames = 44100;
+};
+
+// A sine tone as a WAVE file with the given layout.
+std::string MakeWave(const WaveSpec& w) {
+    std::string data;
+    for (int i = 0; i < w.frames; ++i) {
+        double v = 0.5 * std::sin(2 * M_PI * 440.0 * i / w.rate);
+        for (int c = 0; c < w.channels; ++c) {
+            if (w.format == 3) {
+                float f = static_cast<float>(v);
+                uint32_t bitsOf;
+                std::memcpy(&bitsOf, &f, 4);
+                Put(data, bitsOf, 4);
+            } else if (w.bits == 8) {
+                Put(data, static_cast<uint32_t>(128 + std::lround(v * 127)), 1);
+            } else {
+                int32_t s = static_cast<int32_t>(std::lround(v * ((1u << (w.bits - 1)) - 1)));
+                Put(data, static_cast<uint32_t>(s), w.bits / 8);
+            }
+        }
+    }
+    std::string fmt;
+    int block = w.channels * w.bits / 8;
+    Put(fmt, static_cast<uint32_t>(w.format), 2);
+    Put(fmt, static_cast<uint32_t>(w.channels), 2);
+    Put(fmt, static_cast<uint32_t>(w.rate), 4);
+    Put(fmt, static_cast<uint32_t>(w.rate * block), 4);
+    Put(fmt, static_cast<uint32_t>(block), 2);
+    Put(fmt, static_cast<uint32_t>(w.bits), 2);
+    std::string file = "RIFF";
+    Put(file, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4);
+    file += "WAVEfmt ";
+    Put(file, static_cast<uint32_t>(fmt.size()), 4);
+    file += fmt + "data";
+    Put(file, static_cast<uint32_t>(data.size()), 4);
+    return file + data;
+}
+
+// The MP3 bytes carried by a movie's SoundStreamBlock tags, and its frame count.
+struct MovieSound {
+    std::string mp3;
+    int frames = 0;
+    bool hasHead = false;
+};
+
+MovieSound ReadMovieSound(const std::string& swf) {
+    MovieSound out;
+    const auto* p = reinterpret_cast<const uint8_t*>(swf.data());
+    int nbits = p[8] >> 3;
+    size_t pos = 8 + (5 + 4 * nbits + 7) / 8;
+    out.frames = p[pos + 2] | (p[pos + 3] << 8);
+    pos += 4;
+    while (pos + 2 <= swf.size()) {
+        int code = (p[pos] | (p[pos + 1] << 8)) >> 6;
+        size_t len = (p[pos] | (p[pos + 1] << 8)) & 0x3F;
+        pos += 2;
+        if (len == 0x3F) {
+            len = p[pos] | (p[pos + 1] << 8) | (p[pos + 2] << 16) |
+                  (static_cast<size_t>(p[pos + 3]) << 24);
+            pos += 4;
+        }
+        if (code == 18)
+            out.hasHead = true;
+        if (code == 19)
+            out.mp3.append(swf, pos + 4, len - 4);
+        if (code == 0)
+            break;
+        pos += len;
+    }
+    return out;
+}
+
+// Decodes MP3 bytes with mpg123 and returns the stereo frames it produced, or -1.
+long DecodedFrames(const std::string& mp3, const std::string& dir) {
+    std::string in = dir + "/decode.mp3", out = dir + "/decode.raw";
+    test::WriteFile(in, mp3);
+    std::string cmd = "mpg123 -q -s '" + in + "' > '" + out + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0)
+        return -1;
+    return static_cast<long>(fs::file_size(out) / 4);
+}
+
+class SoundPipeline : public testing::Test {
+protected:
+    void SetUp() override {
+        recorder = std::make_shared<Recorder>();
+        SetReportSink(recorder);
+        dir = test::MakeTempDir("snd");
+        tmp = dir + "/tmp";
+        fs::create_directories(tmp);
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TMPDIR");
+        SetReportSink(nullptr);
+    }
+    std::string wave(const WaveSpec& spec, const std::string& name = "in.wav") {
+        std::string path = dir + "/" + name;
+        test::WriteFile(path, MakeWave(spec));
+        return path;
+    }
+    bool tempFolderEmpty() const { return fs::is_empty(tmp); }
+
+    std::shared_ptr<Recorder> recorder;
+    std::string dir, tmp;
+};
+
+TEST_F(SoundPipeline, UnusableFilesAreSkippedWithANotice) {
+    std::string good = MakeWave({});
+    std::string noData = good.substr(0, 36);  // RIFF, fmt, no data chunk
+    std::string threeChannels = MakeWave({44100, 3, 16, 1, 100});
+    std::string adpcm = good;
+    adpcm[20] = 2;
+    std::string longFmt = good;
+    longFmt[16] = static_cast<char>(0xF0);  // fmt chunk claims more bytes than the file has
+    longFmt[17] = static_cast<char>(0xFF);
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: the file does not exist
+        const char* notice;
+    } cases[] = {
+        {"missing", "", "Failed to open wave file, skipped!"},
+        {"short", good.substr(0, 31), "Invalid wave file, skipped!"},
+        {"not riff", "RIFX" + good.substr(4), "Invalid wave file, skipped!"},
+        {"rate", MakeWave({22050, 2, 16, 1, 100}), "Unsupported Sample Rate, skipped!"},
+        {"no data", noData, "Invalid wave file, skipped!"},
+        {"channels", threeChannels, "Invalid wave file, skipped!"},
+        {"adpcm", adpcm, "Invalid wave file, skipped!"},
+        {"fmt beyond file", longFmt, "Invalid wave file, skipped!"},
+    };
+    for (const Case& c : cases) {
+        recorder->seen.clear();
+        std::string path = dir + "/case.wav";
+        fs::remove(path);
+        if (!c.bytes.empty())
+            test::WriteFile(path, c.bytes);
+        std::string out = "untouched";
+        EXPECT_TRUE(ConvertWaveToSoundMovie(path, dir + "/talk.ppt", dir, out)) << c.name;
+        EXPECT_EQ(out, "untouched") << c.name;
+        ASSERT_EQ(recorder->seen.size(), 1u) << c.name;
+        EXPECT_EQ(recorder->seen[0].text, c.notice) << c.name;
+        EXPECT_EQ(recorder->seen[0].kind, ReportKind::Notice) << c.name;
+        EXPECT_TRUE(tempFolderEmpty()) << c.name;
+    }
+}
+
+TEST_F(SoundPipeline, EveryLayoutEncodesAtItsTrueLength) {
+    const long lameDelayAndPadding = 1105 + 1152;
+    WaveSpec specs[] = {
+        {44100, 2, 16, 1, 44100}, {44100, 1, 16, 1, 30000}, {44100, 1, 8, 1, 22050},
+        {44100, 2, 24, 1, 10000}, {44100, 2, 32, 3, 10000}, {44100, 1, 16, 1, 1000},
+    };
+    for (const WaveSpec& spec : specs) {
+        SCOPED_TRACE(std::to_string(spec.channels) + "ch " + std::to_string(spec.bits) + "bit " +
+                     std::to_string(spec.frames) + " frames");
+        std::string out;
+        ASSERT_TRUE(ConvertWaveToSoundMovie(wave(spec), dir + "/talk.ppt", dir, out));
+        ASSERT_FALSE(out.empty());
+        MovieSound sound = ReadMovieSound(test::ReadFile(out));
+        EXPECT_TRUE(sound.hasHead);
+        swf::Mp3Stream stream;
+        std::string why;
+        ASSERT_TRUE(swf::ReadMp3Stream(reinterpret_cast<const uint8_t*>(sound.mp3.data()),
+                                       sound.mp3.size(), stream, why));
+        EXPECT_EQ(stream.sampleRate, 44100);
+        EXPECT_TRUE(stream.stereo);
+        const long m = static_cast<long>(stream.frames.size());
+        EXPECT_EQ(sound.frames, m * 1152 / 2940 + 1);
+        long decoded = DecodedFrames(sound.mp3, dir);
+        ASSERT_GE(decoded, 0) << "mpg123 failed";
+        EXPECT_GE(decoded, spec.frames);
+        EXPECT_LT(decoded, spec.frames + lameDelayAndPadding);
+        EXPECT_TRUE(tempFolderEmpty());
+        fs::remove(out);
+    }
+}
+
+TEST_F(SoundPipeline, DataChunkLongerThanTheFileEncodesWhatIsThere) {
+    std::string bytes = MakeWave({44100, 2, 16, 1, 20000});
+    bytes.resize(bytes.size() - 40000);  // cut 10000 frames off the end
+    std::string path = dir + "/cut.wav";
+    test::WriteFile(path, bytes);
+    std::string out;
+    ASSERT_TRUE(ConvertWaveToSoundMovie(path, dir + "/talk.ppt", dir, out));
+    long decoded = DecodedFrames(ReadMovieSound(test::ReadFile(out)).mp3, dir);
+    EXPECT_GE(decoded, 10000);
+    EXPECT_LT(decoded, 10000 + 1105 + 1152);
+}
+
+TEST_F(SoundPipeline, NamesNumberOnAcrossPresentationsIntoTheOutputFolder) {
+    std::string path = wave({44100, 2, 16, 1, 3000});
+    std::string outDir = dir + "/out";
+    fs::create_directories(outDir);
+    std::string first, second;
+    ASSERT_TRUE(ConvertWaveToSoundMovie(path, dir + "/src/talk.ppt", outDir, first));
+    ASSERT_TRUE(ConvertWaveToSoundMovie(path, dir + "/src/talk.pptx", outDir, second));
+    int n = std::atoi(first.substr(first.size() - 8, 4).c_str());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "/talk_snd%04d.swf", n);
+    EXPECT_EQ(first, outDir + expected);
+    std::snprintf(expected, sizeof expected, "/talk._snd%04d.swf", n + 1);
+    EXPECT_EQ(second, outDir + expected);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+}
+
+TEST_F(SoundPipeline, UnwritableOutputFolderFailsCleanly) {
+    // A folder whose parent is a regular file cannot be written, even by root.
+    test::WriteFile(dir + "/blocker", "x");
+    std::string out;
+    EXPECT_FALSE(ConvertWaveToSoundMovie(wave({44100, 2, 16, 1, 3000}), dir + "/talk.ppt",
+                                         dir + "/blocker/out", out));
+    EXPECT_TRUE(out.empty());
+    ASSERT_FALSE(recorder->seen.empty());
+    EXPECT_EQ(recorder->seen.back().kind, ReportKind::Error);
+    EXPECT_NE(recorder->seen.back().text.find(dir + "/blocker/out"), std::string::npos);
+    EXPECT_TRUE(tempFolderEmpty());
+}
+
+}  // namespace
+}  // namespace lv
