@@ -27,6 +27,28 @@ bool PushesNumber(const std::vector<std::string>& words, int n) {
     return Contains(words, "i:" + std::to_string(n)) || Contains(words, "d:" + std::to_string(n));
 }
 
+bool HasCode(const std::vector<uint8_t>& actions, uint8_t code) {
+    for (const auto& a : test::DecodeActions(actions)) {
+        if (a.code == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A movie-clip property is read or set by name (GetMember, SetMember, variables) or by
+// its number (GetProperty 0x22, SetProperty 0x23): _visible is 7, _ymouse 21.
+bool SetsProperty(const std::vector<uint8_t>& actions, const char* name, int number) {
+    const auto words = ActionWords(actions);
+    return Contains(words, std::string("s:") + name) ||
+           (HasCode(actions, 0x23) && PushesNumber(words, number));
+}
+bool ReadsProperty(const std::vector<uint8_t>& actions, const char* name, int number) {
+    const auto words = ActionWords(actions);
+    return Contains(words, std::string("s:") + name) ||
+           (HasCode(actions, 0x22) && PushesNumber(words, number));
+}
+
 std::vector<uint8_t> Bytes(const std::string& path) {
     const std::string s = test::ReadFile(path);
     return std::vector<uint8_t>(s.begin(), s.end());
@@ -171,10 +193,12 @@ TEST_F(BuildSlideImageMovieTest, DepthsFollowTheEffectiveNavigation) {
                     ASSERT_EQ(p.clipActions.size(), 2u);
                     EXPECT_EQ(p.clipActions[0].events, 1u);
                     EXPECT_EQ(p.clipActions[1].events, 2u);
-                    EXPECT_TRUE(Contains(ActionWords(p.clipActions[0].actions), "s:_visible"));
-                    const auto follow = ActionWords(p.clipActions[1].actions);
-                    EXPECT_TRUE(Contains(follow, "s:_ymouse"));
-                    EXPECT_TRUE(PushesNumber(follow, -5) || PushesNumber(follow, 5));
+                    EXPECT_TRUE(SetsProperty(p.clipActions[0].actions, "_visible", 7));
+                    const auto& follow = p.clipActions[1].actions;
+                    EXPECT_TRUE(ReadsProperty(follow, "_ymouse", 21));
+                    EXPECT_TRUE(SetsProperty(follow, "_visible", 7));
+                    const auto words = ActionWords(follow);
+                    EXPECT_TRUE(PushesNumber(words, -5) || PushesNumber(words, 5));
                 } else {
                     EXPECT_TRUE(p.clipActions.empty());
                 }
