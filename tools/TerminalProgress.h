@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/ConversionJob.h"
+#include "core/JobOutcome.h"
+#include "core/ProgressCallback.h"
+#include "platform/Report.h"
+
+namespace lv {
+
+// The converter's progress on standard error: on a terminal one status line with a bar
+// that is redrawn in place, otherwise one plain line per stage. Report lines are printed
+// through it (Sink()) so that they never break into the bar. Thread-safe: several decks
+// may report at once.
+class TerminalProgress {
+public:
+    // `fd` is where to write (standard error); `interrupted` says when Ctrl-C was pressed,
+    // which the decks' progress turns into a cancel at their next stage.
+    TerminalProgress(int fd, bool terminal, bool quiet, int totalDecks,
+                     std::function<bool()> interrupted);
+
+    // The progress of one deck, for the driver.
+    std::unique_ptr<ProgressCallback> ForDeck(const ConversionJob& job);
+    void DeckFinished(const ConversionJob& job, JobOutcome outcome);
+    // Clears the status line.
+    void Finish();
+
+    // A report sink writing one line per report, like the plain standard-error sink.
+    std::shared_ptr<ReportSink> Sink();
+
+    // The status line for a terminal `columns` wide (without the line end).
+    std::string StatusLine(int columns) const;
+
+private:
+    class DeckProgress;
+    friend class DeckProgress;
+    void Stage(const std::string& deck, const std::string& text);
+    void WriteLine(const std::string& line);  // with the mutex held
+    void Redraw();                            // with the mutex held
+    void Write(const std::string& bytes);
+
+    int fd_;
+    bool terminal_;
+    bool quiet_;
+    int totalDecks_;
+    std::function<bool()> interrupted_;
+    mutable std::mutex mutex_;
+    int stagesDone_ = 0;
+    int decksDone_ = 0;
+    std::map<std::string, int> stagesOf_;         // deck path → stages reported so far
+    std::map<std::string, std::string> current_;  // deck path → its latest stage text
+    bool barShown_ = false;
+};
+
+}  // namespace lv
