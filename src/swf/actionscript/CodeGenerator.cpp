@@ -336,18 +336,10 @@ private:
     void unary(const Expr& e) {
         const Expr& operand = *e.left;
         if (e.op == "-") {
-            if (operand.kind == Expr::Kind::Number) {
-                out_.pushNumber(-operand.number);
-                return;
-            }
             out_.pushNumber(0);
             value(operand);
             out_.action(ActionCode::Subtract);
         } else if (e.op == "+") {
-            if (operand.kind == Expr::Kind::Number) {
-                out_.pushNumber(operand.number);
-                return;
-            }
             value(operand);
             out_.action(ActionCode::ToNumber);
         } else if (e.op == "!") {
@@ -701,7 +693,7 @@ private:
         const auto& args = e.arguments;
         struct Simple {
             const char* name;
-            ActionCode code = ActionCode::Add2;
+            ActionCode code;
         };
         static const Simple kNoArguments[] = {
             {"stop", ActionCode::Stop},

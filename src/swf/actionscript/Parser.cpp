@@ -455,9 +455,18 @@ private:
                                 token.isWord("typeof") || token.isWord("delete");
         if (isOperator) {
             next();
+            auto operand = unary();
+            if ((token.is("-") || token.is("+")) && operand->kind == Expr::Kind::Number) {
+                // A signed number is a literal of its own ("-5" pushes -5).
+                if (token.is("-"))
+                    operand->number = -operand->number;
+                operand->line = token.line;
+                operand->column = token.column;
+                return operand;
+            }
             auto e = node(Expr::Kind::Unary, token);
             e->op = token.text;
-            e->left = unary();
+            e->left = std::move(operand);
             if (e->op == "delete" && e->left->kind != Expr::Kind::Identifier &&
                 e->left->kind != Expr::Kind::Member && e->left->kind != Expr::Kind::Index) {
                 fail(token, "'delete' needs a variable or a member");
