@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ActionBytes.h"
 #include "swf/actionscript/ActionScript.h"
 
@@ -285,6 +289,30 @@ TEST(CompileActionScript, LongPushesSplitIntoRecordsThatFit) {
     EXPECT_EQ(out[0], 0x96);
     const size_t first = out[1] | (out[2] << 8);
     EXPECT_EQ(first, 3u + 40002u);  // "x" and the string
+}
+
+}  // namespace
+}  // namespace lv::swf
+
+namespace lv::swf {
+namespace {
+
+// The fuzzer's seeds are scripts that must compile; language.as uses every construct.
+TEST(CompileActionScript, FuzzSeedsCompile) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(LV_SOURCE_DIR) / "tests/swf/actionscript/fuzz/corpus";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string script((std::istreambuf_iterator<char>(file)),
+                                 std::istreambuf_iterator<char>());
+        std::vector<uint8_t> out;
+        CompileError error;
+        EXPECT_TRUE(CompileActionScript(script, out, error))
+            << entry.path().filename() << ": " << error.text();
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+_visible = false;

@@ -1,0 +1,1 @@
+if (Key.getCode() == 37 || Key.getCode() == 38 || Key.getCode() == 33) {  _root.prevFrame();}if (Key.getCode() == 39 || Key.getCode() == 40 || Key.getCode() == 34 || Key.getCode() == 32) {  _root.nextFrame();}

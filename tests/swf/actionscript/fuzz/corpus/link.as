@@ -1,0 +1,1 @@
+getURL("http://example.com/?q=\"a\"\\b\n", "_self");

@@ -1,0 +1,1 @@
+if (_ymouse > -5) {_visible = true;} else {_visible = false;}

@@ -1,0 +1,1 @@
+loadMovieNum("deck_snd0001.swf", 10);stop();

@@ -1,0 +1,1 @@
+stop();id = setInterval(function(){play(); clearInterval(id);}, 2000);
