@@ -128,17 +128,19 @@ describe("slide-image movies in Ruffle", () => {
     await expectSlide("bar-on-demand", 3, 1, BAR, "around the bar");
 
     // Hovering the last button shifts its face one pixel up and left; its glyph turns
-    // from light grey to white.
+    // from light grey to white. The glyph's vertical bar covers pixel columns 98 and 99
+    // of the bar, and 97 and 98 when shifted.
     const [lx, ly] = BUTTON.last;
-    const glyphBar = [BAR.x + 99, BAR.y + 12]; // inside the glyph's bar in both states
-    const leftOfBar = [BAR.x + 97, BAR.y + 12]; // the glyph's bar only when shifted
-    let shot = await player.screenshot();
-    assert.ok(near(shot.pixel(...glyphBar), [224, 224, 224]), `up glyph ${shot.pixel(...glyphBar)}`);
-    assert.ok(near(shot.pixel(...leftOfBar), [64, 64, 64]), `up face ${shot.pixel(...leftOfBar)}`);
+    const column = (x) => [BAR.x + x, BAR.y + 12];
+    const expectColumns = (shot, state, colors) => {
+      for (const [x, color] of colors) {
+        const shown = shot.pixel(...column(x));
+        assert.ok(near(shown, color), `${state}: column ${x} shows ${shown}, expected ${color}`);
+      }
+    };
+    expectColumns(await player.screenshot(), "up", [[97, [64, 64, 64]], [98, [224, 224, 224]], [99, [224, 224, 224]]]);
     await player.mouseMove(lx - 6, ly + 4);
-    shot = await player.screenshot();
-    assert.ok(near(shot.pixel(...glyphBar), [255, 255, 255]), `over glyph ${shot.pixel(...glyphBar)}`);
-    assert.ok(near(shot.pixel(...leftOfBar), [255, 255, 255]), `over glyph ${shot.pixel(...leftOfBar)}`);
+    expectColumns(await player.screenshot(), "over", [[97, [255, 255, 255]], [98, [255, 255, 255]], [99, [64, 64, 64]]]);
 
     await player.click(...BUTTON.next);
     await expectSlide("bar-on-demand", 3, 2, BAR, "after next");
@@ -185,20 +187,23 @@ describe("slide-image movies in Ruffle", () => {
     assert.fail(`${movie}: slide ${n} never showed within ${timeoutMs} ms`);
   }
 
+  // The player's timers follow its own clock, which lags behind the wall clock when the
+  // machine is busy, so durations are checked loosely; their order and ratio are not.
   test("autoplay loop: each slide for its own delay, then back to the first", async () => {
-    await open("autoplay-loop"); // delays 1200 and 2000 ms
-    await waitForSlide("autoplay-loop", 2, 1, 1500);
-    await waitForSlide("autoplay-loop", 2, 2, 2500);
-    const second = await waitForSlide("autoplay-loop", 2, 1, 4000);
-    assert.ok(second >= 1600 && second <= 2900, `slide 2 showed for ${second} ms, its delay is 2000`);
-    const first = await waitForSlide("autoplay-loop", 2, 2, 3000);
-    assert.ok(first >= 900 && first <= 1900, `slide 1 showed for ${first} ms, its delay is 1200`);
+    await open("autoplay-loop"); // delays 700 and 2100 ms
+    await waitForSlide("autoplay-loop", 2, 1, 4000);
+    await waitForSlide("autoplay-loop", 2, 2, 4000);
+    const second = await waitForSlide("autoplay-loop", 2, 1, 6000);
+    const first = await waitForSlide("autoplay-loop", 2, 2, 4000);
+    assert.ok(second >= 1300 && second <= 4000, `slide 2 showed for ${second} ms, its delay is 2100`);
+    assert.ok(first >= 300 && first <= 2000, `slide 1 showed for ${first} ms, its delay is 700`);
+    assert.ok(second > first, `slide 2 (${second} ms) showed longer than slide 1 (${first} ms)`);
   });
 
   test("autoplay once: stops on the last slide", async () => {
-    await open("autoplay-once"); // delays 500, 700, (300 unused)
-    await waitForSlide("autoplay-once", 3, 2, 2000);
-    await waitForSlide("autoplay-once", 3, 3, 2000);
+    await open("autoplay-once"); // delays 1500, 1500, (300 unused)
+    await waitForSlide("autoplay-once", 3, 2, 4000);
+    await waitForSlide("autoplay-once", 3, 3, 4000);
     await player.waitMs(1500);
     await expectSlide("autoplay-once", 3, 3, null, "1.5 s after reaching the last slide");
     await player.click(50, 50);

@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
         {"invisible", 320, 240, 3, 320, 240, Navigation(1), {}},
         {"bar-on-demand", 320, 240, 3, 320, 240, Navigation(2), {}},
         {"bar-always", 320, 240, 4, 320, 240, Navigation(3), {}},
-        {"autoplay-loop", 320, 240, 2, 320, 240, Autoplay(true), {1200, 2000}},
-        {"autoplay-once", 320, 240, 3, 320, 240, Autoplay(false), {500, 700, 300}},
+        {"autoplay-loop", 320, 240, 2, 320, 240, Autoplay(true), {700, 2100}},
+        {"autoplay-once", 320, 240, 3, 320, 240, Autoplay(false), {1500, 1500, 300}},
         {"background", 320, 240, 2, 160, 120, orange, {}},
     };
     for (const MovieCase& c : cases) {
