@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""How faithful the slide images are: each JPEG against LibreOffice's own PNG export.
+
+    /usr/bin/python3 bench/fidelity.py [--build DIR] [--width W] [--height H]
+                                       [--quality Q] [--keep DIR] [DECK ...]
+
+For every slide of every deck: LibreOffice exports the slide as a PNG stretched to the
+frame size (GraphicExportFilter with PixelWidth and PixelHeight); the same slide goes
+through Lumivane's path (a single-page PDF rendered and JPEG-encoded by
+EncodeSlideImages, via the fidelity_render tool of the build folder). Both images are
+blurred by a Gaussian of 1.5 pixels, so that anti-aliasing differences between two good
+renderers do not dominate, and compared by PSNR over RGB. Blurred, identical renders
+score 30-35 dB, a wrong font about 17 dB, a wrong slide about 14 dB. Goal: no slide
+below 27 dB. --keep writes both images of every slide for a look by eye.
+
+Without decks: the project's fixture and example decks and, when ../shared/samples
+exists, a handful of the shared sample decks.
+"""
+
+import argparse
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+import uno
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+from PIL import Image, ImageFilter
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOFFICE = "/usr/lib/libreoffice/program/soffice"
+SAMPLES = os.path.join(os.path.dirname(ROOT), "shared", "samples")
+DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.pptx"),
+                 os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.ppt"),
+                 os.path.join(ROOT, "examples", "example.pptx")]
+DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-54880_chinese.ppt", "poi-slide_master.ppt",
+                   "poi-testPPT.ppsx", "openxmlsdk-test.pptx", "aspose-SimpleAnimations.pptx",
+                   "unstructured-eng_spa_mult.ppt", "poi-bug58718_008495.ppt"]
+GOAL_DB = 27.0
+
+
+def props(**values):
+    result = []
+    for name, value in values.items():
+        p = PropertyValue()
+        p.Name = name
+        p.Value = value
+        result.append(p)
+    return tuple(result)
+
+
+def file_url(path):
+    return uno.systemPathToFileUrl(os.path.abspath(path))
+
+
+class Office:
+    """A private headless LibreOffice: own profile, own pipe, ended on close()."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="lv-fidelity-")
+        pipe = "lvfidelity%d" % os.getpid()
+        self.process = subprocess.Popen(
+            [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+             "--nolockcheck", "-env:UserInstallation=" + file_url(self.profile),
+             "--accept=pipe,name=%s;urp;" % pipe],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.time() + 60
+        while True:
+            try:
+                self.context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except NoConnectException:
+                if time.time() > deadline:
+                    self.close()
+                    raise RuntimeError("LibreOffice did not start")
+                time.sleep(0.05)
+        self.desktop = self.context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", self.context)
+
+    def close(self):
+        try:
+            self.desktop.terminate()
+        except Exception:
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except Exception:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def export(self, deck, folder, width, height):
+        """LibreOffice's PNG of every slide, and a PDF of the deck, hidden slides included."""
+        doc = self.desktop.loadComponentFromURL(file_url(deck), "_blank", 0,
+                                                props(Hidden=True, ReadOnly=True))
+        if doc is None:
+            raise RuntimeError("LibreOffice could not load " + deck)
+        try:
+            pngs = []
+            pages = doc.DrawPages
+            for i in range(pages.Count):
+                exporter = self.context.ServiceManager.createInstanceWithContext(
+                    "com.sun.star.drawing.GraphicExportFilter", self.context)
+                exporter.setSourceDocument(pages.getByIndex(i))
+                data = uno.Any("[]com.sun.star.beans.PropertyValue",
+                               props(PixelWidth=width, PixelHeight=height))
+                png = os.path.join(folder, "lo%d.png" % (i + 1))
+                exporter.filter(props(URL=file_url(png), MediaType="image/png", FilterData=data))
+                pngs.append(png)
+            pdf = os.path.join(folder, "deck.pdf")
+            data = uno.Any("[]com.sun.star.beans.PropertyValue",
+                           props(ExportHiddenSlides=True, ExportNotesPages=False))
+            doc.storeToURL(file_url(pdf), props(FilterName="impress_pdf_Export", FilterData=data))
+            return pngs, pdf
+        finally:
+            doc.close(True)
+
+
+def blurred(path, width, height):
+    image = Image.open(path)
+    if image.mode in ("RGBA", "LA", "P"):
+        image = image.convert("RGBA")
+        white = Image.new("RGBA", image.size, (255, 255, 255, 255))
+        image = Image.alpha_composite(white, image)
+    image = image.convert("RGB")
+    if image.size != (width, height):
+        image = image.resize((width, height), Image.LANCZOS)
+    return numpy.asarray(image.filter(ImageFilter.GaussianBlur(1.5)), dtype=numpy.float64)
+
+
+def psnr(a, b):
+    mse = numpy.mean((a - b) ** 2)
+    return float("inf") if mse == 0 else 10 * math.log10(255.0 ** 2 / mse)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--width", type=int, default=640)
+    parser.add_argument("--height", type=int, default=480)
+    parser.add_argument("--quality", type=int, default=90)
+    parser.add_argument("--keep", help="folder that receives both images of every slide")
+    parser.add_argument("decks", nargs="*")
+    args = parser.parse_args()
+    decks = args.decks or DEFAULT_DECKS + [os.path.join(SAMPLES, name) for name in DEFAULT_SAMPLES
+                                           if os.path.exists(os.path.join(SAMPLES, name))]
+    tool = os.path.join(args.build, "bench", "fidelity_render")
+    if not os.access(tool, os.X_OK):
+        sys.exit("no %s: build the fidelity_render target first" % tool)
+
+    work = tempfile.mkdtemp(prefix="lv-fidelity-work-")
+    office = Office()
+    below = []
+    scores = []
+    try:
+        print("%-40s %5s %8s" % ("deck", "slide", "PSNR dB"))
+        for n, deck in enumerate(decks):
+            folder = os.path.join(work, str(n))
+            os.makedirs(folder)
+            pngs, pdf = office.export(deck, folder, args.width, args.height)
+            subprocess.run(["pdfseparate", pdf, os.path.join(folder, "Slide%d.pdf")], check=True)
+            slides = [os.path.join(folder, "Slide%d.pdf" % (i + 1)) for i in range(len(pngs))]
+            subprocess.run([tool, folder, str(args.quality), str(args.width), str(args.height)]
+                           + slides, check=True)
+            name = os.path.basename(deck)
+            for i, png in enumerate(pngs):
+                jpg = os.path.join(folder, "Slide%d.jpg" % (i + 1))
+                score = psnr(blurred(png, args.width, args.height),
+                             blurred(jpg, args.width, args.height))
+                scores.append(score)
+                mark = "" if score >= GOAL_DB else "  < %g dB" % GOAL_DB
+                print("%-40.40s %5d %8.2f%s" % (name, i + 1, score, mark))
+                if score < GOAL_DB:
+                    below.append((name, i + 1, score))
+                if args.keep:
+                    os.makedirs(args.keep, exist_ok=True)
+                    stem = os.path.join(args.keep, "%s-%02d" % (os.path.splitext(name)[0], i + 1))
+                    shutil.copy(png, stem + "-libreoffice.png")
+                    shutil.copy(jpg, stem + "-lumivane.jpg")
+            sys.stdout.flush()
+    finally:
+        office.close()
+        shutil.rmtree(work, ignore_errors=True)
+    if scores:
+        print("%d slides: lowest %.2f dB, median %.2f dB; %d below %g dB"
+              % (len(scores), min(scores), sorted(scores)[len(scores) // 2], len(below), GOAL_DB))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
