@@ -34,8 +34,11 @@ public:
     void dependencies(std::vector<std::shared_ptr<const Character>>& out) const override;
     void define(DefinitionContext& context, uint16_t id) const override;
 
+    struct Data;
+
 private:
     std::unique_ptr<Timeline> timeline_;
+    std::unique_ptr<Data> data_;
 };
 
 }  // namespace lv::swf

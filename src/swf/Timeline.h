@@ -54,11 +54,10 @@ public:
 private:
     std::function<void(bool, const std::string&)> report_;
     std::vector<std::unique_ptr<DisplayItem>> items_;
-    size_t firstLive_ = 0;  // items before this are removed and emitted
+    std::vector<DisplayItem*> live_;  // items that may still need records
     int nextDepth_ = 1;
     std::vector<std::vector<uint8_t>> actions_;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> rawTags_;
-    bool dirty_ = false;
     friend class DisplayItem;
 };
 
@@ -66,6 +65,7 @@ private:
 // ids; a placement whose character has no id is skipped.
 void EncodeFrame(const Frame& frame, int version,
                  const std::function<uint16_t(const Character&)>& idOf,
+                 const std::function<void(bool, const std::string&)>& report,
                  std::vector<uint8_t>& out);
 
 }  // namespace lv::swf
