@@ -44,6 +44,9 @@ bool ElfModule::Open(int fd) {
         return false;
     }
     fd_ = fd;
+    programOffset_ = header.e_phoff;
+    programSize_ = header.e_phentsize;
+    programCount_ = programSize_ >= sizeof(Elf64_Phdr) ? header.e_phnum : 0;
     sectionsOffset_ = header.e_shoff;
     sectionSize_ = header.e_shentsize;
     sectionCount_ = header.e_shnum;
@@ -82,6 +85,21 @@ bool ElfModule::FindSection(uint64_t fileOffset, SectionPlace& place) const {
             place.section = static_cast<unsigned>(base + i);
             place.offset = fileOffset - s.sh_offset;
             place.address = s.sh_addr + place.offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ElfModule::FindUnwindTable(uint64_t& address) const {
+    if (fd_ < 0)
+        return false;
+    for (uint64_t i = 0; i < programCount_; ++i) {
+        Elf64_Phdr segment;
+        if (!ReadAt(fd_, &segment, sizeof segment, programOffset_ + i * programSize_))
+            return false;
+        if (segment.p_type == PT_GNU_EH_FRAME) {
+            address = segment.p_vaddr;
             return true;
         }
     }

@@ -31,6 +31,9 @@ public:
     // True when the module has a symbol table.
     bool HasSymbols() const;
 
+    // The module-relative address of its .eh_frame_hdr (the PT_GNU_EH_FRAME segment).
+    bool FindUnwindTable(uint64_t& address) const;
+
 private:
     struct SymbolTable {
         uint64_t offset = 0;
@@ -49,6 +52,9 @@ private:
     uint64_t sectionsOffset_ = 0;
     uint64_t sectionCount_ = 0;
     uint64_t sectionSize_ = 0;
+    uint64_t programOffset_ = 0;
+    uint64_t programCount_ = 0;
+    uint64_t programSize_ = 0;
 };
 
 // pread() until `size` bytes are read, retrying after EINTR.

@@ -150,16 +150,35 @@ const char* MappingPath(const ModuleMap& map, const Mapping& mapping) {
     return map.paths + mapping.pathIndex;
 }
 
-bool IsWritableRange(const ModuleMap& map, uint64_t address, uint64_t size) {
+namespace {
+
+bool IsRange(const ModuleMap& map, uint64_t address, uint64_t size, bool writable) {
     uint64_t end = address + size;
     if (end < address)
         return false;
     while (address < end) {
         const Mapping* m = FindMapping(map, address);
-        if (!m || !m->writable || !m->readable)
+        if (!m || !m->readable || (writable && !m->writable))
             return false;
         address = m->end;
     }
+    return true;
+}
+
+}  // namespace
+
+bool IsWritableRange(const ModuleMap& map, uint64_t address, uint64_t size) {
+    return IsRange(map, address, size, true);
+}
+
+bool IsReadableRange(const ModuleMap& map, uint64_t address, uint64_t size) {
+    return IsRange(map, address, size, false);
+}
+
+bool ReadMemory(const ModuleMap& map, uint64_t address, void* out, size_t size) {
+    if (!IsReadableRange(map, address, size))
+        return false;
+    std::memcpy(out, reinterpret_cast<const void*>(address), size);
     return true;
 }
 

@@ -42,4 +42,10 @@ const char* MappingPath(const ModuleMap& map, const Mapping& mapping);
 // True when [address, address + size) lies in writable mappings (which may be adjacent).
 bool IsWritableRange(const ModuleMap& map, uint64_t address, uint64_t size);
 
+// True when [address, address + size) lies in readable mappings.
+bool IsReadableRange(const ModuleMap& map, uint64_t address, uint64_t size);
+
+// Copies `size` bytes from this process's memory when they are all mapped readable.
+bool ReadMemory(const ModuleMap& map, uint64_t address, void* out, size_t size);
+
 }  // namespace lv::diagnostics

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "diagnostics/CallFrameUnwind.h"
 #include "diagnostics/ElfModule.h"
 #include "diagnostics/ExceptionNames.h"
 #include "diagnostics/LineBuffer.h"
@@ -145,11 +146,26 @@ void WriteLogicalAddress(LineBuffer& line, const Location& where, int sectionDig
     line.Text(where.module);
 }
 
+UnwindRegisters RegistersOf(const ucontext_t& context) {
+    // Signal-context registers in DWARF order.
+    static const int kDwarfOrder[UnwindRegisters::kCount] = {
+        REG_RAX, REG_RDX, REG_RCX, REG_RBX, REG_RSI, REG_RDI, REG_RBP, REG_RSP, REG_R8,
+        REG_R9,  REG_R10, REG_R11, REG_R12, REG_R13, REG_R14, REG_R15, REG_RIP};
+    UnwindRegisters registers;
+    for (int i = 0; i < UnwindRegisters::kCount; ++i) {
+        registers.value[i] = static_cast<uint64_t>(context.uc_mcontext.gregs[kDwarfOrder[i]]);
+        registers.known[i] = true;
+    }
+    return registers;
+}
+
 void WriteStack(int fd, const ucontext_t& context, StackForm form) {
     const greg_t* r = context.uc_mcontext.gregs;
-    size_t count = WalkFramePointers(g_map, static_cast<uint64_t>(r[REG_RIP]),
-                                     static_cast<uint64_t>(r[REG_RBP]), g_frames, kMaxFrames);
     bool symbols = form == StackForm::Symbols;
+    size_t count = symbols
+                       ? WalkCallFrames(g_map, RegistersOf(context), g_frames, kMaxFrames)
+                       : WalkFramePointers(g_map, static_cast<uint64_t>(r[REG_RIP]),
+                                           static_cast<uint64_t>(r[REG_RBP]), g_frames, kMaxFrames);
     LineBuffer line;
     line.Text("\r\nCall stack:\r\n").WriteTo(fd);
     if (symbols) {

@@ -6,6 +6,7 @@
 namespace lv::diagnostics {
 
 struct ModuleMap;
+struct UnwindRegisters;
 
 // One line of the call stack: an instruction address and the frame pointer of its frame.
 struct StackFrame {
@@ -21,5 +22,14 @@ struct StackFrame {
 // of frames stored (at most `capacity`).
 size_t WalkFramePointers(const ModuleMap& map, uint64_t pc, uint64_t fp, StackFrame* frames,
                          size_t capacity);
+
+// Walks the stack from the interrupted registers the way a debugger does: each step uses
+// the module's call-frame information where it has some, else one saved frame pointer
+// (which must be a multiple of 8, at or above the stack pointer, in writable memory).
+// A fault on fetching an instruction that is not mapped as code (a call through a bad
+// function pointer) steps to the return address the call left on the stack. The frame
+// column is each frame's RBP. Stops when the stack pointer would not rise.
+size_t WalkCallFrames(const ModuleMap& map, const UnwindRegisters& start, StackFrame* frames,
+                      size_t capacity);
 
 }  // namespace lv::diagnostics
