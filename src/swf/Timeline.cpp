@@ -69,6 +69,7 @@ Frame Timeline::closeFrame() {
             op.kind = FrameOp::Remove;
             op.depth = item->placedDepth_;
             frame.ops.push_back(std::move(op));
+            occupied_.erase(item->placedDepth_);
             item->placed_ = false;
             item->needsReplace_ = false;
             item->matrixChanged_ = false;
@@ -83,6 +84,14 @@ Frame Timeline::closeFrame() {
             item->valid_ = false;
             continue;
         }
+        auto taken = occupied_.find(item->depth_);
+        if (taken != occupied_.end() && taken->second != item) {
+            // A player ignores a placement on a taken depth: so does the movie.
+            report_(true, "depth " + std::to_string(item->depth_) +
+                              " is taken by another item: this one was not placed");
+            item->valid_ = false;
+            continue;
+        }
         FrameOp op;
         op.kind = FrameOp::Place;
         op.depth = item->depth_;
@@ -92,6 +101,7 @@ Frame Timeline::closeFrame() {
         op.name = item->name_;
         for (const auto& a : item->clipActions_) op.clipActions.emplace_back(a.events, a.records);
         frame.ops.push_back(std::move(op));
+        occupied_[item->depth_] = item;
         item->placed_ = true;
         item->placedDepth_ = item->depth_;
         item->matrixChanged_ = false;

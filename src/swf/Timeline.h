@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "swf/Character.h"
@@ -55,6 +56,7 @@ private:
     std::function<void(bool, const std::string&)> report_;
     std::vector<std::unique_ptr<DisplayItem>> items_;
     std::vector<DisplayItem*> live_;  // items that may still need records
+    std::unordered_map<int, DisplayItem*> occupied_;  // depth -> the item placed there
     int nextDepth_ = 1;
     std::vector<std::vector<uint8_t>> actions_;
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> rawTags_;

@@ -536,6 +536,19 @@ TEST(Movie, ARunningDepthAbove65535IsReportedAndNotPlaced) {
     EXPECT_EQ(Check(movie.toBytes()).count(kPlace2), 0);
 }
 
+TEST(Movie, APlacementOnATakenDepthIsReportedAndLeftOut) {
+    Movie movie;
+    Collect collect;
+    movie.setMessageHandler(collect.handler());
+    movie.add(Square())->setDepth(10);
+    movie.nextFrame();
+    movie.add(Square(5))->setDepth(10);
+    movie.nextFrame();
+    ASSERT_EQ(collect.errors.size(), 1u);
+    EXPECT_NE(collect.errors[0].find("depth 10 is taken"), std::string::npos);
+    EXPECT_EQ(Check(movie.toBytes()).count(kPlace2), 1);
+}
+
 TEST(Movie, NullCharactersAndFailedBitmapsNeverCrash) {
     Movie movie;
     Collect collect;

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <cstdio>  // before jpeglib.h, which needs FILE
+
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>

@@ -46,8 +46,9 @@ export class Picture {
     }
   }
 
-  // The smallest rectangle holding every pixel within `tolerance` of `color`, or null.
-  boundsOf(color, tolerance = 8) {
+  // The smallest rectangle holding every pixel of `rect` (default: all) within
+  // `tolerance` of `color`, or null.
+  boundsOf(color, tolerance = 8, rect = undefined) {
     let left = Infinity;
     let top = Infinity;
     let right = -Infinity;
@@ -58,7 +59,7 @@ export class Picture {
       top = Math.min(top, y);
       right = Math.max(right, x);
       bottom = Math.max(bottom, y);
-    });
+    }, rect);
     if (left === Infinity) return null;
     return { left, top, right, bottom, width: right - left + 1, height: bottom - top + 1 };
   }
@@ -72,23 +73,31 @@ export class Picture {
     return n;
   }
 
-  // Compares `other` placed with its top-left corner at (x, y) of this picture. Returns
-  // the largest difference of any channel and the first pixel where it occurs.
+  // Compares `other` placed with its top-left corner at (x, y) of this picture: the
+  // largest difference of any channel, the first pixel where it occurs, and the share of
+  // channel values that differ by at most one level.
   compare(other, x = 0, y = 0) {
+    if (x < 0 || y < 0 || x + other.width > this.width || y + other.height > this.height) {
+      throw new RangeError(`a ${other.width}×${other.height} picture at (${x}, ${y}) leaves ${this.width}×${this.height}`);
+    }
     let max = 0;
     let where = null;
+    let withinOne = 0;
     for (let oy = 0; oy < other.height; oy++) {
       for (let ox = 0; ox < other.width; ox++) {
-        const a = this.pixel(x + ox, y + oy);
-        const b = other.pixel(ox, oy);
-        const d = colorDistance(a, b);
-        if (d > max) {
-          max = d;
-          where = { x: x + ox, y: y + oy, shown: a, expected: b };
+        const i = ((y + oy) * this.width + x + ox) * 3;
+        const j = (oy * other.width + ox) * 3;
+        for (let c = 0; c < 3; c++) {
+          const d = Math.abs(this.rgb[i + c] - other.rgb[j + c]);
+          if (d <= 1) withinOne++;
+          if (d > max) {
+            max = d;
+            where = { x: x + ox, y: y + oy, shown: this.pixel(x + ox, y + oy), expected: other.pixel(ox, oy) };
+          }
         }
       }
     }
-    return { max, where };
+    return { max, where, withinOne: withinOne / (other.width * other.height * 3) };
   }
 
   toPng() {
@@ -108,8 +117,15 @@ export function colorDistance(a, b) {
   return Math.max(Math.abs(a[0] - b[0]), Math.abs(a[1] - b[1]), Math.abs(a[2] - b[2]));
 }
 
-// Decodes a JPEG the way libjpeg-turbo does (Python's PIL, with fancy chroma upsampling,
-// as Ruffle's decoder does too), so a shown slide can be compared within one level.
+// Decodes a JPEG with libjpeg-turbo (through Debian's Python PIL). Ruffle decodes with
+// its own decoder, whose rounding differs from libjpeg-turbo's by up to 3 levels on a
+// few percent of channel values (more where chroma changes sharply); see JPEG_TOLERANCE.
+// How closely a JPEG shown by Ruffle matches decodeJpegFile, measured on slide-like
+// pictures at quality 75 (4:2:0 and 4:4:4): no channel off by more than 3 levels, and at
+// least 99% of the channel values within one level (busy, saturated pictures fall to
+// about 97%). A shift, scaling, smoothing or colour-space fault breaks both bounds.
+export const JPEG_TOLERANCE = { max: 3, withinOne: 0.99 };
+
 export function decodeJpegFile(file) {
   const script =
     "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); " +

@@ -60,7 +60,7 @@ html, body { margin: 0; padding: 0; background: rgb(${SENTINEL.join(",")}); over
 <script>
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = ${JSON.stringify(RUFFLE_CONFIG)};
-window.lv = { traces: [], metadata: false, player: null };
+window.lv = { traces: [], traceTimes: [], metadata: false, player: null };
 // Ruffle accepts a trace observer only once its instance exists, and drops it when set
 // earlier. The instance announces itself on the console before it fetches the movie, so
 // the observer is attached right there, before any frame can run.
@@ -68,7 +68,10 @@ const consoleLog = console.log.bind(console);
 console.log = (...args) => {
   if (typeof args[0] === "string" && args[0].includes("New Ruffle instance created") && window.lv.player) {
     const api = window.lv.player.ruffle ? window.lv.player.ruffle() : window.lv.player;
-    api.traceObserver = (message) => window.lv.traces.push(String(message));
+    api.traceObserver = (message) => {
+      window.lv.traces.push(String(message));
+      window.lv.traceTimes.push(performance.now());
+    };
   }
   consoleLog(...args);
 };
@@ -84,6 +87,7 @@ window.lv.open = (url, width, height) => {
   const holder = document.getElementById("stage");
   holder.replaceChildren();
   window.lv.traces = [];
+  window.lv.traceTimes = [];
   window.lv.metadata = false;
   const player = window.RufflePlayer.newest().createPlayer();
   player.style.width = width + "px";
@@ -93,7 +97,6 @@ window.lv.open = (url, width, height) => {
   player.addEventListener("loadedmetadata", () => { window.lv.metadata = true; });
   window.lv.player = player;
   (player.ruffle ? player.ruffle() : player).load({ url, ...window.RufflePlayer.config });
-  player.focus();
 };
 window.lv.frames = (n) => new Promise((resolve) => {
   const step = () => (n-- <= 0 ? resolve() : requestAnimationFrame(step));
@@ -187,6 +190,9 @@ export class Player {
       if (Date.now() > deadline) throw new Error(`${path.basename(file)}: the stage was never painted`);
       await this.waitMs(50);
     }
+    // Keys reach the movie only while the player has the focus, which it cannot take
+    // before its stage exists.
+    await this.page.evaluate(() => window.lv.player.focus());
     await this.waitMs(100);
   }
 
@@ -231,6 +237,11 @@ export class Player {
   // Everything the movie traced since it was opened.
   async traces() {
     return this.page.evaluate(() => window.lv.traces.slice());
+  }
+
+  // The traces with the page's clock when each arrived: [{ text, at }] (milliseconds).
+  async timedTraces() {
+    return this.page.evaluate(() => window.lv.traces.map((text, i) => ({ text, at: window.lv.traceTimes[i] })));
   }
 
   // Waits until the movie has traced at least `count` lines; returns them.

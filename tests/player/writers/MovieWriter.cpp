@@ -84,19 +84,29 @@ std::shared_ptr<swf::Shape> FilledRectangle(double x, double y, double width, do
     return shape;
 }
 
-std::vector<uint8_t> TestPictureJpeg(int width, int height, int quality) {
-    // cairo's xRGB layout: bytes B, G, R, unused.
+std::vector<uint8_t> TestPictureJpeg(int width, int height) {
+    // Like a slide: white, a dark title bar, rows of text-like strokes, a soft gradient
+    // panel, a red disc and a thin frame line; sharp edges show any shift or scaling.
+    // Stored in cairo's xRGB layout: bytes B, G, R, unused.
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
+            int r = 255, g = 255, b = 255;
+            const int dx = x - width * 3 / 4, dy = y - height * 3 / 8;
+            if (y < height / 6) {
+                r = 31, g = 56, b = 100;
+            } else if (dx * dx + dy * dy < (height / 8) * (height / 8)) {
+                r = 200, g = 30, b = 30;
+            } else if (x > width * 5 / 8 && y > height * 5 / 8 && x < width - 20 &&
+                       y < height - 20) {
+                r = 255 - (x - width * 5 / 8) / 2, g = 230, b = 200 + (y - height * 5 / 8) / 4;
+            } else if (x >= 40 && x < width / 2 + 60 && y >= height / 4 &&
+                       (y - height / 4) % 36 < 18 && (x - 40) % 14 < 9) {
+                r = g = b = 20;
+            }
+            if (x == 5 || y == height - 6)
+                r = g = b = 0;
             unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            int r = x * 255 / (width - 1);
-            int g = y * 255 / (height - 1);
-            int b = ((x / 40 + y / 40) % 2) ? 200 : 40;  // a checkerboard: sharp edges
-            if (x % 97 == 0 || y % 61 == 0)
-                r = g = b = 0;  // thin dark lines
-            if (x < width / 8 && y < height / 8)
-                r = g = b = 255;  // a white corner block
             p[0] = static_cast<unsigned char>(b);
             p[1] = static_cast<unsigned char>(g);
             p[2] = static_cast<unsigned char>(r);
@@ -106,7 +116,7 @@ std::vector<uint8_t> TestPictureJpeg(int width, int height, int quality) {
     FramePixels frame{pixels.data(), width, height, width * 4};
     std::vector<unsigned char> jpeg;
     std::string error;
-    if (!EncodeJpeg(frame, quality, jpeg, error))
+    if (!EncodeJpeg(frame, 75, jpeg, error))
         throw std::runtime_error("JPEG encoding: " + error);
     return std::vector<uint8_t>(jpeg.begin(), jpeg.end());
 }

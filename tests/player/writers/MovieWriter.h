@@ -52,8 +52,8 @@ int RunMovieWriter(int argc, char** argv, const std::function<void(MovieFolder&)
 std::shared_ptr<swf::Shape> FilledRectangle(double x, double y, double width, double height,
                                             swf::Rgba color);
 
-// A test picture of width × height pixels (gradients, sharp edges and fine lines, which
-// show any shift, scaling or colour change), JPEG-encoded as slide images are.
-std::vector<uint8_t> TestPictureJpeg(int width, int height, int quality);
+// A slide-like test picture of width × height pixels (flat areas, sharp edges, thin
+// lines, a gradient), JPEG-encoded as slide images are (libjpeg-turbo, quality 75).
+std::vector<uint8_t> TestPictureJpeg(int width, int height);
 
 }  // namespace lv::player

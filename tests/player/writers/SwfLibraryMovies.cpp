@@ -45,7 +45,7 @@ void AddColorFrames(Movie& movie, const MovieFolder& out, double width, double h
 
 void WriteJpegStage(const MovieFolder& out) {
     const int width = 640, height = 480;
-    std::vector<uint8_t> jpeg = lv::player::TestPictureJpeg(width, height, 75);
+    std::vector<uint8_t> jpeg = lv::player::TestPictureJpeg(width, height);
     out.writeFile("jpeg-stage.jpg", jpeg);
     Movie movie = out.newMovie(width, height, kBlack);
     std::string error;
@@ -104,13 +104,16 @@ void WriteKeyboard(const MovieFolder& out) {
 }
 
 // Autoplay: each frame stops and starts a one-shot timer that plays on after the delay;
-// the last frame only stops.
+// the last frame only stops. Each frame first traces its number, so that the test can
+// time the frames by the player's own clock.
 void WriteTimed(const MovieFolder& out) {
     const double width = 160, height = 120;
     const std::string timed =
         "stop();id = setInterval(function(){play(); clearInterval(id);}, 500);";
     Movie movie = out.newMovie(width, height, kWhite);
-    AddColorFrames(movie, out, width, height, {timed, timed, "stop();"});
+    AddColorFrames(movie, out, width, height,
+                   {"trace(\"frame 1\");" + timed, "trace(\"frame 2\");" + timed,
+                    "trace(\"frame 3\");stop();"});
     out.save(movie, "timed.swf");
 }
 
@@ -159,35 +162,51 @@ void WriteTransforms(const MovieFolder& out) {
     out.save(movie, "transforms.swf");
 }
 
-// Texts that would break or change a script if pasted into it unquoted, traced one by
-// one; the texts go beside the movie, separated by NUL bytes, for the test to compare.
-void WriteQuotedTraces(const MovieFolder& out) {
-    const std::vector<std::string> texts = {
-        "plain",
-        "He said \"hi\"",
-        "it's",
-        "C:\\temp\\new\\x41",
-        "\\",
-        "\"",
-        "\"); getURL(\"https://example.com/\", \"_self\"); trace(\"",
-        "line one\nline two\r\nend",
-        "tab\there",
-        "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
-        "",
-    };
+// Traces each text, quoted into the script, and then its character codes (trace output
+// may turn a carriage return into a line feed; the codes show what the string holds).
+// The texts go beside the movie, each followed by a NUL byte, for the test to compare.
+void WriteTraces(const MovieFolder& out, const std::string& name,
+                 const std::vector<std::string>& texts) {
     Movie movie = out.newMovie(160, 120, kWhite);
     std::string script;
     std::vector<uint8_t> expected;
     for (const std::string& text : texts) {
-        script += "trace(" + QuoteActionScriptString(text) + ");";
+        script +=
+            "s = " + QuoteActionScriptString(text) +
+            "; trace(s); c = \"\"; for (i = 0; i < s.length; i++) { c = c + s.charCodeAt(i) + "
+            "\" \"; } trace(c);";
         expected.insert(expected.end(), text.begin(), text.end());
         expected.push_back(0);
     }
     movie.add(FilledRectangle(0, 0, 160, 120, kFrameColors[1]));
     movie.addAction(out.compile(movie, script + "stop();"));
     movie.nextFrame();
-    out.save(movie, "quoted-traces.swf");
-    out.writeFile("quoted-traces.txt", expected);
+    out.save(movie, name + ".swf");
+    out.writeFile(name + ".txt", expected);
+}
+
+// Texts that would break or change a script if pasted into it unquoted.
+void WriteQuotedTraces(const MovieFolder& out) {
+    WriteTraces(out, "quoted-traces",
+                {
+                    "plain",
+                    "He said \"hi\"",
+                    "it's",
+                    "C:\\temp\\new\\x41\\u0041",
+                    "\\",
+                    "\"",
+                    "\"); getURL(\"https://example.com/\", \"_self\"); trace(\"",
+                    "line one\nline two\r\nend",
+                    "tab\there",
+                    "bell\x07 escape\x1b delete\x7f",
+                    "",
+                });
+    // Names as users write them: outside ASCII, but within the Latin-1 range that a
+    // version 5 player can hold.
+    WriteTraces(out, "latin1-traces",
+                {"caf\xC3\xA9",
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e \xC2\xA9 \xC3\x85"});
 }
 
 }  // namespace
