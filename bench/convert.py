@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Times the whole lumivane-convert run.
+
+1. One deck: `lumivane-convert --defaults` against LibreOffice's own
+   `soffice --headless --convert-to pdf` of the same deck (on a profile made once
+   beforehand), runs alternating A B A B ..., medians and the ratio of medians.
+   Goal: ratio <= 0.8.
+2. A batch of 10 decks: `--jobs 2` against `--jobs 1`, alternating, ratio of medians.
+   Goal: ratio <= 0.6.
+
+    /usr/bin/python3 bench/convert.py --build BUILD [--runs N] [--deck DECK] [DECK ...]
+
+The batch is ten decks with distinct names, taken in turn from the DECKs given or else
+from the fixture decks, the example deck and, when ../shared/samples exists, a few
+sample decks.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOFFICE = "/usr/lib/libreoffice/program/soffice"
+
+
+def timed(command, env=None):
+    start = time.monotonic()
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    elapsed = time.monotonic() - start
+    if result.returncode != 0:
+        sys.exit("failed (%d): %s\n%s" % (result.returncode, " ".join(command), result.stderr.decode()))
+    return elapsed
+
+
+def alternate(name_a, run_a, name_b, run_b, runs):
+    run_a()  # warm-up: files in the page cache, libraries loaded
+    run_b()
+    a, b = [], []
+    for _ in range(runs):
+        a.append(run_a())
+        b.append(run_b())
+    ma, mb = statistics.median(a), statistics.median(b)
+    print("  %-28s median %6.2f s  (min %.2f, max %.2f)" % (name_a, ma, min(a), max(a)))
+    print("  %-28s median %6.2f s  (min %.2f, max %.2f)" % (name_b, mb, min(b), max(b)))
+    ratios = [x / y for x, y in zip(a, b)]
+    print("  ratio of medians %.2f   (pairwise min %.2f, median %.2f, max %.2f)"
+          % (ma / mb, min(ratios), statistics.median(ratios), max(ratios)))
+    return ma / mb
+
+
+def default_decks():
+    fixtures = os.path.join(ROOT, "tests", "fixtures", "decks")
+    decks = [os.path.join(fixtures, n) for n in
+             ("fixture.ppt", "fixture.pptx", "fixture.odp", "twelve.pptx")]
+    decks.append(os.path.join(ROOT, "examples", "example.pptx"))
+    samples = os.path.join(os.path.dirname(ROOT), "shared", "samples")
+    for name in ("poi-bullets.ppt", "poi-testPPT.ppsx", "poi-slide_master.ppt",
+                 "formatcorpus-ecdl_paris.ppt", "unstructured-eng_spa_mult.ppt",
+                 "pythonpptx-act-props.pptm"):
+        path = os.path.join(samples, name)
+        if os.path.exists(path):
+            decks.append(path)
+    return [d for d in decks if os.path.exists(d)][:10]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--deck", default=os.path.join(ROOT, "examples", "example.pptx"))
+    parser.add_argument("decks", nargs="*")
+    args = parser.parse_args()
+    converter = os.path.join(os.path.abspath(args.build), "tools", "lumivane-convert")
+    if not os.path.exists(converter):
+        sys.exit("%s is missing: build the lumivane-convert target first" % converter)
+
+    work = tempfile.mkdtemp(prefix="lv-bench-convert-")
+    env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"))
+    try:
+        profile = os.path.join(work, "profile")
+        pdf_out = os.path.join(work, "pdf")
+        soffice = [SOFFICE, "-env:UserInstallation=file://" + profile, "--headless",
+                   "--convert-to", "pdf", "--outdir", pdf_out]
+        # The profile is made once, outside the timed runs, as a user's would be.
+        timed(soffice + [args.deck], env)
+
+        print("One deck: %s" % args.deck)
+        ours = lambda: timed([converter, "--defaults", "--quiet", "--output-dir",
+                              os.path.join(work, "one"), args.deck], env)
+        theirs = lambda: timed(soffice + [args.deck], env)
+        alternate("lumivane-convert", ours, "soffice --convert-to pdf", theirs, args.runs)
+
+        # Ten decks with distinct names (decks named alike would be serialised): the pool
+        # repeated as needed, copied under numbered names.
+        pool = args.decks or default_decks()
+        os.makedirs(os.path.join(work, "decks"))
+        decks = []
+        for i in range(10):
+            source = pool[i % len(pool)]
+            decks.append(os.path.join(work, "decks", "%02d-%s" % (i + 1, os.path.basename(source))))
+            shutil.copyfile(source, decks[-1])
+        print("Batch of %d decks:" % len(decks))
+        for d in decks:
+            print("  " + os.path.basename(d))
+
+        def batch(jobs):
+            out = os.path.join(work, "batch%d" % jobs)
+            return lambda: timed([converter, "--defaults", "--quiet", "--jobs", str(jobs),
+                                  "--output-dir", out] + decks, env)
+        alternate("--jobs 2", batch(2), "--jobs 1", batch(1), max(3, args.runs // 2))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

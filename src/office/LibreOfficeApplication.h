@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "office/Application.h"
+
+namespace lv::office {
+
+struct LibreOfficeOptions {
+    // Folder holding soffice.bin and the UNO type libraries.
+    std::string programFolder = "/usr/lib/libreoffice/program";
+    // An office that takes longer than this to answer one call is killed, and the call
+    // throws OfficeNotResponding.
+    std::chrono::milliseconds callTimeout{120000};
+    // Longest wait for a starting office to accept the connection.
+    std::chrono::milliseconds startTimeout{60000};
+};
+
+class OfficeSession;
+
+// The Application backed by a private headless LibreOffice: its own soffice.bin
+// process, user profile (in a new temporary folder) and pipe. The process dies with
+// ours. Quit (or the destructor) ends it and removes the profile and the pipe.
+class LibreOfficeApplication : public Application {
+public:
+    // Starts the office and connects to it; throws AutomationError(OfficeNotStarted)
+    // with the reason (nothing is left behind then).
+    static std::unique_ptr<LibreOfficeApplication> Start(const LibreOfficeOptions& options = {});
+
+    ~LibreOfficeApplication() override;
+    std::unique_ptr<office::Presentations> Presentations() override;
+    void Quit() override;
+
+    // For tests and benchmarks: the office's process id (0 once ended), its private
+    // folder (profile and log), the socket file of its pipe, and how long the start took.
+    int ProcessId() const;
+    std::string PrivateFolder() const;
+    std::string PipeFile() const;
+    std::chrono::duration<double> StartDuration() const;
+
+    explicit LibreOfficeApplication(std::shared_ptr<OfficeSession> session);
+
+private:
+    std::shared_ptr<OfficeSession> session_;
+};
+
+// A factory starting a LibreOfficeApplication with these options.
+ApplicationFactory LibreOfficeFactory(const LibreOfficeOptions& options = {});
+
+}  // namespace lv::office

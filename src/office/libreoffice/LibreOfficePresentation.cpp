@@ -1,0 +1,236 @@
+#include "office/libreoffice/LibreOfficePresentation.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <rtl/ref.hxx>
+
+#include "office/libreoffice/AbortingInteractionHandler.h"
+#include "office/libreoffice/FileUrl.h"
+#include "office/libreoffice/LibreOfficeSlides.h"
+#include "office/libreoffice/LoadFailure.h"
+
+namespace lv::office {
+
+using namespace com::sun::star;
+namespace fs = std::filesystem;
+
+namespace {
+
+beans::PropertyValue Property(const char* name, const uno::Any& value) {
+    beans::PropertyValue property;
+    property.Name = rtl::OUString::createFromAscii(name);
+    property.Value = value;
+    return property;
+}
+
+template <size_t N>
+uno::Sequence<beans::PropertyValue> Properties(const beans::PropertyValue (&values)[N]) {
+    return uno::Sequence<beans::PropertyValue>(values, static_cast<sal_Int32>(N));
+}
+
+// The checks the office would answer slowly or misleadingly: a missing file, a folder,
+// an unreadable file, and an empty file (which the office opens as a new, blank deck).
+void CheckReadable(const std::string& path) {
+    const std::string head = "cannot open " + path + ": ";
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        throw AutomationError(ErrorCode::FileNotFound, head + "the file does not exist");
+    }
+    if (fs::is_directory(status)) {
+        throw AutomationError(ErrorCode::NotAPresentation,
+                              head + "it is a folder, not a presentation");
+    }
+    if (access(path.c_str(), R_OK) != 0) {
+        throw AutomationError(ErrorCode::AccessDenied, head + std::strerror(errno));
+    }
+    if (fs::is_regular_file(status) && fs::file_size(path, ec) == 0) {
+        throw AutomationError(ErrorCode::NotAPresentation, head + "the file is empty");
+    }
+}
+
+class LoPresentation : public Presentation {
+public:
+    LoPresentation(std::shared_ptr<OfficeSession> session,
+                   uno::Reference<lang::XComponent> document, std::string fileName)
+        : session_(std::move(session)),
+          document_(std::move(document)),
+          fileName_(std::move(fileName)) {}
+
+    std::unique_ptr<office::Slides> Slides() override {
+        auto pages = session_->Run("reading the slides of " + fileName_, [&] {
+            CheckOpen();
+            uno::Reference<drawing::XDrawPagesSupplier> supplier(document_, uno::UNO_QUERY_THROW);
+            return supplier->getDrawPages();
+        });
+        return MakeLibreOfficeSlides(session_, pages, fileName_);
+    }
+
+    void SaveAs(const std::string& fileName, PpSaveAsFileType fileFormat,
+                MsoTriState /*embedTrueTypeFonts*/) override {
+        if (fileFormat != ppSaveAsEMF) {
+            throw AutomationError(ErrorCode::InvalidArgument,
+                                  "cannot save " + fileName_ + " in format " +
+                                      std::to_string(fileFormat) + ": only slide files (" +
+                                      std::to_string(ppSaveAsEMF) + ") are supported");
+        }
+        CheckOpen();
+        std::error_code ec;
+        fs::create_directories(fileName, ec);
+        if (ec || !fs::is_directory(fileName)) {
+            throw AutomationError(ErrorCode::AccessDenied,
+                                  "cannot create the folder " + fileName + ": " +
+                                      (ec ? ec.message() : "a file of that name exists"));
+        }
+        uno::Reference<frame::XStorable> storable(document_, uno::UNO_QUERY);
+        uno::Reference<drawing::XDrawPagesSupplier> supplier(document_, uno::UNO_QUERY);
+        if (!storable.is() || !supplier.is()) {
+            throw AutomationError(ErrorCode::Failed, "cannot export the slides of " + fileName_);
+        }
+        const sal_Int32 count = session_->Run("counting the slides of " + fileName_,
+                                              [&] { return supplier->getDrawPages()->getCount(); });
+        for (sal_Int32 slide = 1; slide <= count; ++slide) {
+            ExportSlide(storable, slide, fileName + "/Slide" + std::to_string(slide) + ".pdf");
+        }
+    }
+
+    void Close() override {
+        if (!document_.is())
+            return;
+        auto document = document_;
+        document_.clear();
+        session_->Untrack(document);
+        session_->Run("closing " + fileName_, [&] {
+            uno::Reference<util::XCloseable> closeable(document, uno::UNO_QUERY);
+            if (closeable.is())
+                closeable->close(true);
+        });
+    }
+
+private:
+    void CheckOpen() const {
+        if (!document_.is()) {
+            throw AutomationError(ErrorCode::Failed, fileName_ + " has already been closed");
+        }
+    }
+
+    // One slide into one single-page PDF, written under a temporary name and renamed,
+    // so that a slide file is complete or absent.
+    void ExportSlide(const uno::Reference<frame::XStorable>& storable, sal_Int32 slide,
+                     const std::string& target) {
+        const std::string part = target + ".part";
+        const beans::PropertyValue filterData[] = {
+            Property("PageRange", uno::Any(rtl::OUString::number(slide))),
+            Property("ExportHiddenSlides", uno::Any(true)),
+            Property("ExportNotesPages", uno::Any(false)),
+            Property("ExportBookmarks", uno::Any(false)),
+            Property("ExportPlaceholders", uno::Any(false)),
+            Property("UseTransitionEffects", uno::Any(false)),
+            Property("IsSkipEmptyPages", uno::Any(false)),
+            Property("ExportFormFields", uno::Any(false)),
+        };
+        const beans::PropertyValue arguments[] = {
+            Property("FilterName", uno::Any(rtl::OUString("impress_pdf_Export"))),
+            Property("FilterData", uno::Any(Properties(filterData))),
+            Property("Overwrite", uno::Any(true)),
+        };
+        std::error_code ec;
+        try {
+            session_->Run("exporting slide " + std::to_string(slide) + " of " + fileName_, [&] {
+                storable->storeToURL(ToOffice(FileUrl(part)), Properties(arguments));
+            });
+            if (!fs::is_regular_file(part) || fs::file_size(part, ec) == 0) {
+                throw AutomationError(ErrorCode::Failed, "LibreOffice wrote no file for slide " +
+                                                             std::to_string(slide) + " of " +
+                                                             fileName_ + " into " + target);
+            }
+            fs::rename(part, target, ec);
+            if (ec) {
+                throw AutomationError(ErrorCode::AccessDenied,
+                                      "cannot write " + target + ": " + ec.message());
+            }
+        } catch (...) {
+            fs::remove(part, ec);
+            throw;
+        }
+    }
+
+    std::shared_ptr<OfficeSession> session_;
+    uno::Reference<lang::XComponent> document_;
+    std::string fileName_;
+};
+
+class LoPresentations : public Presentations {
+public:
+    explicit LoPresentations(std::shared_ptr<OfficeSession> session)
+        : session_(std::move(session)) {}
+
+    std::unique_ptr<Presentation> Open(const std::string& fileName, MsoTriState readOnly,
+                                       MsoTriState untitled, MsoTriState withWindow) override {
+        CheckReadable(fileName);
+        rtl::Reference<AbortingInteractionHandler> handler(new AbortingInteractionHandler);
+        const beans::PropertyValue arguments[] = {
+            Property("Hidden", uno::Any(withWindow != msoTrue)),
+            Property("ReadOnly", uno::Any(readOnly == msoTrue)),
+            Property("AsTemplate", uno::Any(untitled == msoTrue)),
+            Property("InteractionHandler",
+                     uno::Any(uno::Reference<task::XInteractionHandler>(handler.get()))),
+            Property("MacroExecutionMode", uno::Any(document::MacroExecMode::NEVER_EXECUTE)),
+            Property("UpdateDocMode", uno::Any(document::UpdateDocMode::NO_UPDATE)),
+            Property("RepairPackage", uno::Any(false)),
+        };
+        std::string officeText;
+        uno::Reference<lang::XComponent> document = session_->Run("opening " + fileName, [&] {
+            uno::Reference<lang::XComponent> loaded;
+            try {
+                loaded = session_->Desktop()->loadComponentFromURL(
+                    ToOffice(FileUrl(fileName)), "_blank", 0, Properties(arguments));
+            } catch (const lang::IllegalArgumentException& e) {
+                officeText = FromOffice(e.Message);
+            } catch (const io::IOException& e) {
+                officeText = FromOffice(e.Message);
+            }
+            return loaded;
+        });
+        if (!document.is())
+            throw LoadFailure(fileName, handler->Log(), officeText);
+        session_->Track(document);
+        auto presentation = std::make_unique<LoPresentation>(session_, document, fileName);
+        bool isPresentation = session_->Run("opening " + fileName, [&] {
+            uno::Reference<lang::XServiceInfo> info(document, uno::UNO_QUERY);
+            return info.is() &&
+                   info->supportsService("com.sun.star.presentation.PresentationDocument");
+        });
+        if (!isPresentation) {
+            presentation->Close();
+            throw AutomationError(ErrorCode::NotAPresentation,
+                                  "cannot open " + fileName + ": the file is not a presentation");
+        }
+        return presentation;
+    }
+
+private:
+    std::shared_ptr<OfficeSession> session_;
+};
+
+}  // namespace
+
+std::unique_ptr<Presentations> MakeLibreOfficePresentations(
+    std::shared_ptr<OfficeSession> session) {
+    return std::make_unique<LoPresentations>(std::move(session));
+}
+
+}  // namespace lv::office

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace lv::office {
+
+// One soffice.bin process with its own private folder (user profile and log) and its
+// own pipe name. A keeper thread forks the office and waits for it, so the office's
+// parent-death signal (which follows the forking thread) fires only when our process
+// dies; it also starts the office again when it asks to be restarted (exit status 81,
+// which a new profile causes once).
+class OfficeProcess {
+public:
+    // Creates the private folder and starts the office; throws AutomationError
+    // (OfficeNotStarted) when the folder or the process cannot be made.
+    explicit OfficeProcess(const std::string& programFolder);
+    // Kills the office if it still runs and removes the private folder and pipe file.
+    ~OfficeProcess();
+    OfficeProcess(const OfficeProcess&) = delete;
+    OfficeProcess& operator=(const OfficeProcess&) = delete;
+
+    // The UNO URL of the office's component context.
+    std::string ConnectUrl() const;
+    const std::string& PrivateFolder() const { return folder_; }
+    // The socket file the office creates for its pipe.
+    std::string PipeFile() const;
+    // The running office's process id, or 0 once it has ended.
+    int Pid() const;
+
+    bool HasEnded() const;
+    // Waits until the office has ended or `limit` has passed; true when it has ended.
+    bool WaitForEnd(std::chrono::milliseconds limit);
+    // How the office ended ("exited with status 1", "was killed by signal 9"), or "".
+    std::string EndDescription() const;
+    // The end of what the office wrote to its standard output and error.
+    std::string LogTail() const;
+
+    // Kills the office (and anything it started) at once.
+    void Kill();
+    // Kills the office if needed, waits for it, and removes the private folder and the
+    // pipe file. Safe to call twice.
+    void Remove();
+
+private:
+    void Keep();
+
+    std::string program_;
+    std::string folder_;
+    std::string pipeName_;
+    std::string startError_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable ended_;
+    int pid_ = 0;
+    bool hasEnded_ = false;
+    bool killRequested_ = false;
+    int status_ = 0;
+    bool removed_ = false;
+    std::thread keeper_;
+};
+
+}  // namespace lv::office

@@ -1,0 +1,191 @@
+#include "office/libreoffice/OfficeSession.h"
+
+#include <thread>
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/ConnectionSetupException.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+
+namespace lv::office {
+
+using namespace com::sun::star;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The UNO environment of our own process, made once and shared by every session.
+uno::Reference<uno::XComponentContext> LocalContext() {
+    static uno::Reference<uno::XComponentContext> context =
+        cppu::defaultBootstrap_InitialComponentContext();
+    return context;
+}
+
+std::string Seconds(std::chrono::milliseconds duration) {
+    auto ms = duration.count();
+    if (ms % 1000 == 0)
+        return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms) + " ms";
+}
+
+}  // namespace
+
+rtl::OUString ToOffice(const std::string& text) {
+    return rtl::OStringToOUString(rtl::OString(text.data(), static_cast<sal_Int32>(text.size())),
+                                  RTL_TEXTENCODING_UTF8);
+}
+
+std::string FromOffice(const rtl::OUString& text) {
+    return rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8).getStr();
+}
+
+OfficeSession::OfficeSession(const LibreOfficeOptions& options) : options_(options) {
+    auto started = Clock::now();
+    process_ = std::make_unique<OfficeProcess>(options.programFolder);
+    OfficeProcess* process = process_.get();
+    watchdog_ = std::make_unique<Watchdog>(options.callTimeout, [process] { process->Kill(); });
+    try {
+        Connect(options.startTimeout);
+    } catch (...) {
+        watchdog_.reset();
+        desktop_.clear();
+        context_.clear();
+        process_->Remove();
+        throw;
+    }
+    startDuration_ = Clock::now() - started;
+}
+
+OfficeSession::~OfficeSession() {
+    Quit();
+}
+
+void OfficeSession::Connect(std::chrono::milliseconds startTimeout) {
+    auto fail = [this](const std::string& reason) {
+        std::string log = process_->LogTail();
+        return AutomationError(ErrorCode::OfficeNotStarted,
+                               "LibreOffice could not be started: " + reason +
+                                   (log.empty() ? "" : " (it wrote: " + log + ")"));
+    };
+    uno::Reference<bridge::XUnoUrlResolver> resolver;
+    try {
+        resolver = bridge::UnoUrlResolver::create(LocalContext());
+    } catch (const uno::Exception& e) {
+        throw fail("the UNO runtime could not be set up: " + FromOffice(e.Message));
+    }
+    const auto deadline = Clock::now() + startTimeout;
+    const auto url = ToOffice(process_->ConnectUrl());
+    for (;;) {
+        if (process_->HasEnded())
+            throw fail(process_->EndDescription());
+        try {
+            Watchdog::Scope scope(*watchdog_, startTimeout);
+            context_.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
+            desktop_ = frame::Desktop::create(context_);
+            return;
+        } catch (const connection::NoConnectException&) {
+        } catch (const connection::ConnectionSetupException&) {
+        } catch (const uno::Exception& e) {
+            if (watchdog_->Fired()) {
+                throw fail("it did not answer within " + Seconds(startTimeout));
+            }
+            if (process_->WaitForEnd(std::chrono::milliseconds(500))) {
+                throw fail(process_->EndDescription());
+            }
+            throw fail(FromOffice(e.Message));
+        }
+        if (Clock::now() > deadline) {
+            process_->Kill();
+            throw fail("it did not accept a connection within " + Seconds(startTimeout));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void OfficeSession::CheckOpen(const std::string& what) const {
+    if (closed_) {
+        throw AutomationError(ErrorCode::OfficeClosed,
+                              "LibreOffice has already been closed (while " + what + ")");
+    }
+}
+
+AutomationError OfficeSession::Lost(const std::string& what) {
+    if (watchdog_->Fired()) {
+        return AutomationError(ErrorCode::OfficeNotResponding,
+                               "LibreOffice stopped answering while " + what +
+                                   " (no reply within " + Seconds(watchdog_->Limit()) +
+                                   ") and was ended");
+    }
+    process_->WaitForEnd(std::chrono::seconds(2));
+    std::string how = process_->EndDescription();
+    return AutomationError(
+        ErrorCode::OfficeCrashed,
+        "LibreOffice ended unexpectedly while " + what + (how.empty() ? "" : " (" + how + ")"));
+}
+
+void OfficeSession::ThrowCurrentAs(const std::string& what) {
+    try {
+        throw;
+    } catch (const AutomationError&) {
+        throw;
+    } catch (const lang::DisposedException&) {
+        throw Lost(what);
+    } catch (const uno::Exception& e) {
+        if (watchdog_->Fired() || process_->HasEnded())
+            throw Lost(what);
+        throw AutomationError(ErrorCode::Failed,
+                              "LibreOffice failed while " + what + ": " + FromOffice(e.Message));
+    } catch (const std::exception& e) {
+        throw AutomationError(ErrorCode::Failed, "failed while " + what + ": " + e.what());
+    }
+}
+
+void OfficeSession::Track(const uno::Reference<lang::XComponent>& document) {
+    std::lock_guard<std::mutex> lock(documentsMutex_);
+    documents_.push_back(document);
+}
+
+void OfficeSession::Untrack(const uno::Reference<lang::XComponent>& document) {
+    std::lock_guard<std::mutex> lock(documentsMutex_);
+    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+        if (*it == document) {
+            documents_.erase(it);
+            return;
+        }
+    }
+}
+
+void OfficeSession::Quit() {
+    if (closed_)
+        return;
+    closed_ = true;
+    std::vector<uno::Reference<lang::XComponent>> documents;
+    {
+        std::lock_guard<std::mutex> lock(documentsMutex_);
+        documents.swap(documents_);
+    }
+    if (!process_->HasEnded() && desktop_.is()) {
+        try {
+            Watchdog::Scope scope(*watchdog_, std::chrono::seconds(10));
+            for (auto& document : documents) {
+                uno::Reference<util::XCloseable> closeable(document, uno::UNO_QUERY);
+                if (closeable.is())
+                    closeable->close(true);
+            }
+            desktop_->terminate();
+        } catch (...) {
+            // A terminating office drops the connection before it answers.
+        }
+        if (!process_->WaitForEnd(std::chrono::seconds(5)))
+            process_->Kill();
+    }
+    documents.clear();
+    desktop_.clear();
+    context_.clear();
+    process_->Remove();
+}
+
+}  // namespace lv::office

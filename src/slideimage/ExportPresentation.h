@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "office/Application.h"
+#include "slideimage/ExportSession.h"
+
+namespace lv {
+
+// Opens `sourcePath` in a new office instance, reads the slides' advance times when
+// `readTimings` is set, saves every slide as a single-page PDF into `tempFolder`
+// (created if missing), ends the office, and fills `session` with the slide files in
+// slide order (and the timings). Returns false after reporting a failure (the office
+// could not be started; no slide file was found). Any other failure of the office is
+// an office::AutomationError, thrown after the office has been ended.
+bool ExportPresentation(const std::string& sourcePath, bool readTimings,
+                        const std::string& tempFolder, ExportSession& session);
+// The same with the office made by `startApplication` (tests pass a fake).
+bool ExportPresentation(const std::string& sourcePath, bool readTimings,
+                        const std::string& tempFolder, ExportSession& session,
+                        const office::ApplicationFactory& startApplication);
+
+// The slide number in an exported file's name: the run of decimal digits just before
+// its four-character extension ("Slide12.pdf" gives 12; no digits give 0).
+long SlideFileNumber(const std::string& fileName);
+
+// The files of `folder` whose names end in ".pdf" (any case), sorted by slide number
+// with a stable exchange sort; full paths.
+std::vector<std::string> ListSlideFiles(const std::string& folder);
+
+// Sorts file names by SlideFileNumber, ascending; equal numbers keep their order.
+void SortBySlideNumber(std::vector<std::string>& fileNames);
+
+}  // namespace lv
