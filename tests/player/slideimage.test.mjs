@@ -187,17 +187,29 @@ describe("slide-image movies in Ruffle", () => {
     assert.fail(`${movie}: slide ${n} never showed within ${timeoutMs} ms`);
   }
 
-  // The player's timers follow its own clock, which lags behind the wall clock when the
-  // machine is busy, so durations are checked loosely; their order and ratio are not.
+  // The player's timers follow its own clock, and screenshots lag when the machine is
+  // busy, so single durations are noisy: the test watches several cycles and checks the
+  // order, the mean period and which slide stays longer.
   test("autoplay loop: each slide for its own delay, then back to the first", async () => {
     await open("autoplay-loop"); // delays 700 and 2100 ms
-    await waitForSlide("autoplay-loop", 2, 1, 4000);
-    await waitForSlide("autoplay-loop", 2, 2, 4000);
-    const second = await waitForSlide("autoplay-loop", 2, 1, 6000);
-    const first = await waitForSlide("autoplay-loop", 2, 2, 4000);
-    assert.ok(second >= 1300 && second <= 4000, `slide 2 showed for ${second} ms, its delay is 2100`);
-    assert.ok(first >= 300 && first <= 2000, `slide 1 showed for ${first} ms, its delay is 700`);
-    assert.ok(second > first, `slide 2 (${second} ms) showed longer than slide 1 (${first} ms)`);
+    const changes = []; // [time, slide]
+    const start = Date.now();
+    while (Date.now() - start < 12000) {
+      const n = await shownSlide("autoplay-loop", 2);
+      assert.notEqual(n, 0, "the stage shows one of the two slides");
+      if (!changes.length || changes[changes.length - 1][1] !== n) changes.push([Date.now(), n]);
+      await player.waitMs(30);
+    }
+    const shown = { 1: [], 2: [] }; // complete showings only
+    for (let i = 1; i + 1 < changes.length; i++) {
+      shown[changes[i][1]].push(changes[i + 1][0] - changes[i][0]);
+    }
+    const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+    const trace = JSON.stringify(changes.map(([t, n]) => [t - start, n]));
+    assert.ok(shown[1].length >= 2 && shown[2].length >= 2, `at least two loops: ${trace}`);
+    const period = mean(shown[1]) + mean(shown[2]);
+    assert.ok(period >= 2000 && period <= 4500, `one loop took ${period} ms, expected 2800: ${trace}`);
+    assert.ok(mean(shown[2]) > mean(shown[1]), `slide 2 stays longer than slide 1: ${trace}`);
   });
 
   test("autoplay once: stops on the last slide", async () => {

@@ -1,8 +1,10 @@
 // Writes the slide-image movies that slideimage.test.mjs plays, each beside the JPEG
-// files of its slides ("<movie>-<n>.jpg", n from 1), into the folder given as argv[1].
+// files of its slides ("<movie>-<n>.jpg", n from 1), into the folder given as argv[1]
+// (made afresh).
 // Any report of the builder, or a movie that cannot be written, fails the program.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -70,6 +72,14 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
+    }
+    // The folder is this program's own: made afresh on every run.
+    std::error_code error;
+    std::filesystem::remove_all(argv[1], error);
+    std::filesystem::create_directories(argv[1], error);
+    if (error) {
+        std::fprintf(stderr, "cannot make the folder %s: %s\n", argv[1], error.message().c_str());
+        return 1;
     }
     auto sink = std::make_shared<FailOnReport>();
     lv::SetReportSink(sink);
