@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lv::swf {
+class Font;
+}
+
+namespace lv {
+
+// One entry of the font registry: a face in one style, with every character drawn in it.
+// Filled by the text analysis; font capture sets fontHandle.
+struct FontUsage {
+    std::string face;  // face name (UTF-8)
+    int bold = 0;      // non-zero: bold (0 or -1 in `fonts`, 0 or 1 in the fallback slots)
+    int italic = 0;    // non-zero: italic
+    std::string text;  // UTF-8 text of all runs in this face and style, duplicates included
+    std::vector<uint32_t> codes;  // bullet codes (low 16 bits: a UTF-16 code unit)
+    std::shared_ptr<const swf::Font> fontHandle;  // the movie font, once captured
+};
+
+// The Chinese name of SimSun (宋体), the face of the fallback slots.
+inline const char* const kFallbackFace = "\xE5\xAE\x8B\xE4\xBD\x93";
+
+// The in-memory copy of one presentation that the animation-preserving engine works from.
+struct PresentationModel {
+    // Faces whose names the analysis could not represent: regular, bold, italic, bold
+    // italic.
+    std::array<FontUsage, 4> fallbackFonts;
+    // All other faces, one per face and style, in order of first use.
+    std::vector<FontUsage> fonts;
+};
+
+// Gives the fallback slots their face and styles, with no text and no codes.
+inline void InitFallbackFonts(PresentationModel& model) {
+    for (int i = 0; i < 4; ++i) {
+        model.fallbackFonts[i] = FontUsage{};
+        model.fallbackFonts[i].face = kFallbackFace;
+        model.fallbackFonts[i].bold = (i == 1 || i == 3) ? 1 : 0;
+        model.fallbackFonts[i].italic = (i >= 2) ? 1 : 0;
+    }
+}
+
+}  // namespace lv

@@ -1,0 +1,226 @@
+#include "swf/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "swf/ByteWriter.h"
+#include "swf/Definition.h"
+#include "swf/Records.h"
+#include "swf/Tags.h"
+
+namespace lv::swf {
+
+namespace {
+
+constexpr double kEm = 1024.0;
+constexpr size_t kMaxGlyphsPerRecord = 255;
+
+}  // namespace
+
+struct Text::Data {
+    struct Glyph {
+        uint32_t index;
+        int32_t advance;  // twips
+    };
+    struct Run {
+        std::shared_ptr<const Font> font;
+        Rgba color;
+        uint16_t height = 0;  // twips
+        std::vector<Glyph> glyphs;
+    };
+    std::shared_ptr<const Font> font;
+    Rgba color;
+    double height = 12;
+    std::vector<Run> runs;
+    int64_t penTwips = 0;
+    double ascentTwips = 0, descentTwips = 0;  // largest over the runs
+    int missing = 0, beyondBmp = 0, withoutFont = 0;
+
+    void add(const std::vector<uint32_t>& codes) {
+        if (!font) {
+            withoutFont += static_cast<int>(codes.size());
+            return;
+        }
+        Run run;
+        run.font = font;
+        run.color = color;
+        run.height = static_cast<uint16_t>(std::lround(std::clamp(height * 20.0, 0.0, 65535.0)));
+        double scale = run.height / kEm;  // twips per font unit
+        // Positions are rounded from the exact sum, so rounding never accumulates.
+        double pen = 0;
+        int64_t start = penTwips, placed = penTwips;
+        int previous = -1;
+        uint16_t previousCode = 0;
+        for (uint32_t code : codes) {
+            if (code > 0xFFFF) {
+                ++beyondBmp;
+                continue;
+            }
+            int glyph = font->glyphIndex(static_cast<uint16_t>(code));
+            if (glyph < 0) {
+                ++missing;
+                continue;
+            }
+            if (previous >= 0) {
+                pen += font->kerning(previousCode, static_cast<uint16_t>(code));
+                run.glyphs.back().advance =
+                    static_cast<int32_t>(start + std::llround(pen * scale) - placed);
+                placed += run.glyphs.back().advance;
+            }
+            pen += font->advance(glyph);
+            run.glyphs.push_back(Glyph{static_cast<uint32_t>(glyph), 0});
+            previous = glyph;
+            previousCode = static_cast<uint16_t>(code);
+        }
+        if (run.glyphs.empty()) return;
+        run.glyphs.back().advance = static_cast<int32_t>(start + std::llround(pen * scale) - placed);
+        penTwips = start + std::llround(pen * scale);
+        ascentTwips = std::max(ascentTwips, font->ascent() * scale);
+        descentTwips = std::max(descentTwips, font->descent() * scale);
+        runs.push_back(std::move(run));
+    }
+};
+
+Text::Text() : data_(std::make_unique<Data>()) {}
+Text::~Text() = default;
+
+void Text::setFont(std::shared_ptr<const Font> font) { data_->font = std::move(font); }
+void Text::setColor(Rgba color) { data_->color = color; }
+void Text::setHeight(double height) { data_->height = height; }
+
+void Text::addUtf8String(std::string_view text) {
+    std::vector<uint32_t> codes;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+        uint8_t b = byte(i);
+        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        uint32_t code = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        bool valid = length > 0 && i + length <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            valid = (byte(i + k) & 0xC0) == 0x80;
+            code = (code << 6) | (byte(i + k) & 0x3F);
+        }
+        if (!valid) {
+            codes.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        codes.push_back(code);
+        i += length;
+    }
+    data_->add(codes);
+}
+
+void Text::addUtf16String(std::u16string_view text) {
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t unit = text[i];
+        // A surrogate pair is one character beyond the Basic Multilingual Plane.
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            codes.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+            continue;
+        }
+        codes.push_back(unit);
+    }
+    data_->add(codes);
+}
+
+double Text::penX() const { return data_->penTwips / 20.0; }
+
+Bounds Text::bounds() const {
+    if (data_->runs.empty()) return Bounds{};
+    return Bounds{0, -data_->ascentTwips / 20.0, data_->penTwips / 20.0, data_->descentTwips / 20.0};
+}
+
+void Text::dependencies(std::vector<std::shared_ptr<const Character>>& out) const {
+    for (const auto& run : data_->runs) {
+        if (std::find(out.begin(), out.end(), run.font) == out.end()) out.push_back(run.font);
+    }
+}
+
+void Text::define(DefinitionContext& context, uint16_t id) const {
+    const Data& d = *data_;
+    if (d.withoutFont)
+        context.error("text: " + std::to_string(d.withoutFont) +
+                      " characters were added before a font was set and are left out");
+    if (d.missing)
+        context.warning("text: " + std::to_string(d.missing) +
+                        " characters are not in their font and are left out");
+    if (d.beyondBmp)
+        context.warning("text: " + std::to_string(d.beyondBmp) +
+                        " characters beyond the Basic Multilingual Plane are left out");
+
+    bool alpha = false;
+    uint32_t maxIndex = 0;
+    int32_t maxAdvance = 0;
+    for (const auto& run : d.runs) {
+        alpha = alpha || run.color.a != 255;
+        for (const auto& g : run.glyphs) {
+            maxIndex = std::max(maxIndex, g.index);
+            maxAdvance = std::max(maxAdvance, std::abs(g.advance));
+        }
+    }
+    int glyphBits = std::max(1, BitsUB(maxIndex));
+    int advanceBits = std::max(1, BitsSB(maxAdvance));
+
+    std::vector<uint8_t> body;
+    ByteWriter w(body);
+    w.u16(id);
+    // Bounds: the advances from the origin and the font's ascent and descent, widened by
+    // a quarter em on each side for slanted and overhanging glyphs.
+    Rect rect;
+    if (!d.runs.empty()) {
+        double pad = std::max(d.ascentTwips, d.descentTwips) / 4;
+        rect.xMin = static_cast<int32_t>(std::floor(-pad));
+        rect.xMax = static_cast<int32_t>(std::ceil(d.penTwips + pad));
+        rect.yMin = static_cast<int32_t>(std::floor(-d.ascentTwips));
+        rect.yMax = static_cast<int32_t>(std::ceil(d.descentTwips));
+    }
+    WriteRect(body, rect);
+    WriteMatrix(body, Matrix{});
+    w.u8(static_cast<uint32_t>(glyphBits));
+    w.u8(static_cast<uint32_t>(advanceBits));
+
+    const Data::Run* previous = nullptr;
+    for (const auto& run : d.runs) {
+        for (size_t from = 0; from < run.glyphs.size(); from += kMaxGlyphsPerRecord) {
+            bool first = previous == nullptr;
+            bool newFont = first || previous->font != run.font || previous->height != run.height;
+            const Rgba& c = run.color;
+            bool newColor = first || previous->color.r != c.r || previous->color.g != c.g ||
+                            previous->color.b != c.b || previous->color.a != c.a;
+            // TEXTRECORD: type 1, three reserved bits, HasFont, HasColor, HasYOffset,
+            // HasXOffset. The first record states where the line starts.
+            w.u8(0x80 | (newFont ? 0x08 : 0) | (newColor ? 0x04 : 0) | (first ? 0x03 : 0));
+            if (newFont) w.u16(context.idOf(*run.font));
+            if (newColor) {
+                if (alpha)
+                    WriteRgba(body, c);
+                else
+                    WriteRgb(body, c);
+            }
+            if (first) {
+                w.u16(0);  // XOffset
+                w.u16(0);  // YOffset
+            }
+            if (newFont) w.u16(run.height);
+            size_t count = std::min(kMaxGlyphsPerRecord, run.glyphs.size() - from);
+            w.u8(static_cast<uint32_t>(count));
+            {
+                BitWriter bits(body);
+                for (size_t i = from; i < from + count; ++i) {
+                    bits.ub(glyphBits, run.glyphs[i].index);
+                    bits.sb(advanceBits, run.glyphs[i].advance);
+                }
+            }
+            previous = &run;
+        }
+    }
+    w.u8(0);  // EndOfRecordsFlag
+    context.addTag(alpha ? Tag::DefineText2 : Tag::DefineText, body);
+}
+
+}  // namespace lv::swf
