@@ -1,6 +1,6 @@
 // Proves the harness itself on movies written byte by byte here, independent of
 // Lumivane's SWF library: what the page shows, traces, dialogs and Ruffle's errors reach
-// the test, and the structure readers accept sound files and reject broken ones.
+// the test, and the structure readers accept well-formed files and reject broken ones.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -33,7 +33,7 @@ const long = h.movie({
 });
 
 describe("structure readers", () => {
-  test("read a sound movie: header, tags, frames", () => {
+  test("read a well-formed movie: header, tags, frames", () => {
     const swf = readSwf(write("two-frames.swf", h.movie({ width: 320, height: 240, rate: 15, tags: [h.setBackgroundColor(1, 2, 3), h.showFrame(), h.showFrame()] })));
     assert.equal(swf.version, 5);
     assert.equal(swf.width, 320);
@@ -45,12 +45,12 @@ describe("structure readers", () => {
   });
 
   const broken = [
-    ["truncated inside a tag", () => long.subarray(0, long.length - 60), /claims|length|bytes/],
-    ["bytes after the End tag", () => Buffer.concat([plain, Buffer.from([0, 0])]), /header says|follow/],
-    ["length field too large", () => withLength(plain, plain.length + 4), /header says/],
+    ["a tag cut short", () => long.subarray(0, long.length - 60), /claims|length|bytes/],
+    ["bytes after its End tag", () => Buffer.concat([plain, Buffer.from([0, 0])]), /header says|follow/],
+    ["a length field too large", () => withLength(plain, plain.length + 4), /header says/],
     ["no End tag", () => withLength(plain.subarray(0, plain.length - 2), plain.length - 2), /runs past/],
-    ["frame count differs from the frames shown", () => withFrameCount(plain, 3), /3 frames/],
-    ["compressed signature", () => Buffer.concat([Buffer.from("CWS"), plain.subarray(3)]), /signature/],
+    ["a frame count other than the frames shown", () => withFrameCount(plain, 3), /3 frames/],
+    ["a compressed signature", () => Buffer.concat([Buffer.from("CWS"), plain.subarray(3)]), /signature/],
   ];
   for (const [name, make, reason] of broken) {
     test(`reject a movie with ${name}`, () => {
@@ -98,13 +98,20 @@ describe("player", () => {
     assert.deepEqual(await player.pixel(5, 5), [0, 90, 0], "the page must not navigate away");
   });
 
-  test("Ruffle's complaints about a broken movie are caught", async () => {
-    const file = write("broken.swf", long.subarray(0, long.length - 60));
-    await player.openMovie(file, 200, 100, { checkStructure: false });
-    await player.waitMs(300);
-    const errors = player.takeErrors();
-    assert.ok(errors.some((e) => /Unexpected EOF/.test(e)), `errors: ${JSON.stringify(errors)}`);
-  });
+  const complaints = [
+    ["a truncated tag", () => long.subarray(0, long.length - 60), /Unexpected EOF/],
+    ["an unknown action", () => h.movie({ tags: [h.doAction([0x7f]), h.showFrame()] }), /Unknown AVM1 opcode/],
+    ["a malformed push", () => h.movie({ tags: [h.doAction([0x96, 5, 0, 0, 0x41]), h.showFrame()] }), /ActionPush/],
+    ["an empty stack popped", () => h.movie({ tags: [h.doAction(h.trace()), h.showFrame()] }), /Stack underflow/],
+  ];
+  for (const [name, make, expected] of complaints) {
+    test(`Ruffle's complaint about ${name} is caught`, async () => {
+      await player.openMovie(write("broken.swf", make()), 200, 100, { checkStructure: false });
+      await player.waitMs(300);
+      const errors = player.takeErrors();
+      assert.ok(errors.some((e) => expected.test(e)), `errors: ${JSON.stringify(errors)}`);
+    });
+  }
 
   test("a movie that does not exist is a clear error", async () => {
     await assert.rejects(player.openMovie(path.join(dir, "missing.swf"), 200, 100), /movie not found/);

@@ -7,6 +7,7 @@ import fs from "node:fs";
 import { usePlayer } from "./lib/player.mjs";
 import { decodeJpegFile, colorDistance, JPEG_TOLERANCE } from "./lib/images.mjs";
 import { movie } from "./lib/movies.mjs";
+import { clipEventNames } from "./lib/swf-structure.mjs";
 
 const RED = [220, 40, 40];
 const GREEN = [40, 160, 60];
@@ -60,7 +61,7 @@ describe("SWF library in Ruffle", () => {
       await player.click(x, y);
       assert.equal(await shownFrame(), frame, `after a click at (${x}, ${y})`);
     }
-    const buttons = player.swf.placements().filter((p) => p.depth === 200);
+    const buttons = player.swf.placementsAt(200);
     assert.equal(buttons.length, 1, "the button is placed once, in frame 1, at depth 200");
     assert.equal(buttons[0].frame, 0);
   });
@@ -85,11 +86,10 @@ describe("SWF library in Ruffle", () => {
       await player.key(key);
       assert.equal(await shownFrame(), frame, `after ${key}`);
     }
-    const handler = player.swf.placements().find((p) => p.depth === 10);
+    const [handler] = player.swf.placementsAt(10);
     assert.ok(handler, "the handler clip sits at depth 10");
     assert.equal(handler.clipActions.length, 1);
-    const events = Object.entries(handler.clipActions[0].events).filter(([, on]) => on).map(([name]) => name);
-    assert.deepEqual(events, ["keyDown"]);
+    assert.deepEqual(clipEventNames(handler.clipActions[0]), ["keyDown"]);
   });
 
   test("a timed frame action plays on after its delay, once per frame", async () => {

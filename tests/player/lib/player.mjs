@@ -279,7 +279,9 @@ function consoleEntry(type, raw) {
   return { type, level, text };
 }
 
-const MALFORMED = /swf::read|may be corrupt|unexpected eof|error parsing|invalid|unknown tag/i;
+// Ruffle's warnings that mean the movie or its actions are malformed (not merely
+// unsupported): failed tag and action reads, and a script that pops an empty stack.
+const MALFORMED = /swf::(avm1::)?read|may be corrupt|unexpected eof|error parsing|invalid|unknown tag|length mismatch|stack underflow/i;
 
 function isError(entry) {
   return entry.level === "ERROR" || (entry.level === "WARN" && MALFORMED.test(entry.text));

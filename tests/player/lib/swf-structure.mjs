@@ -130,10 +130,22 @@ export class SwfFile {
     return this.frames[frame].filter((t) => t.type === TagType.DoAction).map((t) => Buffer.from(t.actions));
   }
 
+  // Every PlaceObject record of this depth, in file order.
+  placementsAt(depth) {
+    return this.placements().filter((p) => p.depth === depth);
+  }
+
   // The character definition with this id.
   character(id) {
     return this.tags.find((t) => t.id === id);
   }
+}
+
+// The names of the events a clip action runs on: ["keyDown"], ["load", "enterFrame"], ...
+export function clipEventNames(clipAction) {
+  return Object.entries(clipAction.events)
+    .filter(([, on]) => on)
+    .map(([name]) => name);
 }
 
 // Fails on any tag swf-parser could not read (it keeps those as raw bytes) and on a
