@@ -36,7 +36,8 @@ std::atomic<long long> g_live{0}, g_peak{0};
 
 void* CountedAlloc(size_t size) {
     void* p = std::malloc(size + 16);
-    if (!p) throw std::bad_alloc();
+    if (!p)
+        throw std::bad_alloc();
     *static_cast<size_t*>(p) = size;
     long long live = g_live.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
     long long peak = g_peak.load();
@@ -46,19 +47,32 @@ void* CountedAlloc(size_t size) {
 }
 
 void CountedFree(void* p) {
-    if (!p) return;
+    if (!p)
+        return;
     char* base = static_cast<char*>(p) - 16;
     g_live.fetch_sub(static_cast<long long>(*reinterpret_cast<size_t*>(base)));
     std::free(base);
 }
 }  // namespace
 
-void* operator new(size_t size) { return CountedAlloc(size); }
-void* operator new[](size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
+void* operator new(size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](size_t size) {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    CountedFree(p);
+}
 
 namespace {
 
@@ -187,28 +201,33 @@ int main(int argc, char** argv) {
         heapPeak = std::max(heapPeak, g_peak.load() - before);
         fileSize = std::filesystem::file_size(path);
 
-        if (!plainToo) continue;
+        if (!plainToo)
+            continue;
         // One plain write of as many bytes, from one buffer, to the same folder.
         std::vector<uint8_t> same(fileSize);
         for (size_t i = 0, k = 0; i < jpegs.size(); ++i)
             for (uint8_t b : jpegs[i])
-                if (k < same.size()) same[k++] = b;
+                if (k < same.size())
+                    same[k++] = b;
         auto p0 = Clock::now();
         int fd = ::open(plainPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         size_t done = 0;
         while (fd >= 0 && done < same.size()) {
             ssize_t n = ::write(fd, same.data() + done, same.size() - done);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             done += static_cast<size_t>(n);
         }
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         auto p1 = Clock::now();
         plainTimes.push_back(std::chrono::duration<double>(p1 - p0).count());
         std::filesystem::remove(plainPath);
     }
     std::filesystem::remove(path);
 
-    if (plainTimes.empty()) plainTimes.push_back(0);
+    if (plainTimes.empty())
+        plainTimes.push_back(0);
     double lib = Median(libTimes), plain = Median(plainTimes);
     double mb = fileSize / 1e6;
     std::printf("JPEG bytes (caller's buffers): %.2f MB in %d pictures\n", jpegTotal / 1e6, frames);
@@ -217,8 +236,9 @@ int main(int argc, char** argv) {
                 runs, Median(buildTimes) * 1e3, mb / lib);
     std::printf("plain write of the same bytes: %.2f ms, %.0f MB/s\n", plain * 1e3, mb / plain);
     std::printf("ratio (library MB/s / plain MB/s): %.2f (goal >= 0.5)\n", plain / lib);
-    std::printf("library heap peak beyond the JPEG buffers: %.3f MB = %.3f x the JPEG total "
-                "(goal <= 0.5)\n",
-                heapPeak / 1e6, static_cast<double>(heapPeak) / static_cast<double>(jpegTotal));
+    std::printf(
+        "library heap peak beyond the JPEG buffers: %.3f MB = %.3f x the JPEG total "
+        "(goal <= 0.5)\n",
+        heapPeak / 1e6, static_cast<double>(heapPeak) / static_cast<double>(jpegTotal));
     return 0;
 }

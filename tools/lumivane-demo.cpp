@@ -51,9 +51,15 @@ std::vector<uint8_t> MakePicture(int width, int height) {
             double dx = x - width * 0.7, dy = y - height * 0.45;
             bool sun = dx * dx + dy * dy < 40.0 * 40.0;
             bool sea = y > height * 0.6;
-            uint8_t r = sun ? 255 : sea ? static_cast<uint8_t>(20 + 40 * t) : static_cast<uint8_t>(250 - 80 * t);
-            uint8_t g = sun ? 230 : sea ? static_cast<uint8_t>(60 + 40 * t) : static_cast<uint8_t>(120 + 60 * t);
-            uint8_t b = sun ? 120 : sea ? static_cast<uint8_t>(120 + 60 * t) : static_cast<uint8_t>(80 + 120 * t);
+            uint8_t r = sun   ? 255
+                        : sea ? static_cast<uint8_t>(20 + 40 * t)
+                              : static_cast<uint8_t>(250 - 80 * t);
+            uint8_t g = sun   ? 230
+                        : sea ? static_cast<uint8_t>(60 + 40 * t)
+                              : static_cast<uint8_t>(120 + 60 * t);
+            uint8_t b = sun   ? 120
+                        : sea ? static_cast<uint8_t>(120 + 60 * t)
+                              : static_cast<uint8_t>(80 + 120 * t);
             row[x * 3] = r;
             row[x * 3 + 1] = g;
             row[x * 3 + 2] = b;
@@ -68,11 +74,12 @@ std::vector<uint8_t> MakePicture(int width, int height) {
     return out;
 }
 
-std::shared_ptr<Shape> Rectangle(double x, double y, double w, double h, Rgba fill,
-                                 double line = 0, Rgba lineColour = Rgba{}) {
+std::shared_ptr<Shape> Rectangle(double x, double y, double w, double h, Rgba fill, double line = 0,
+                                 Rgba lineColour = Rgba{}) {
     auto shape = std::make_shared<Shape>();
     shape->setRightFill(shape->addSolidFill(fill));
-    if (line > 0) shape->setLine(line, lineColour);
+    if (line > 0)
+        shape->setLine(line, lineColour);
     shape->movePenTo(x, y);
     shape->drawLine(w, 0);
     shape->drawLine(0, h);
@@ -99,19 +106,23 @@ int main(int argc, char** argv) {
     }
     Movie movie(5);
     int errors = 0;
-    movie.setMessageHandler({[](const std::string& w) { std::fprintf(stderr, "warning: %s\n", w.c_str()); },
-                             [&errors](const std::string& e) {
-                                 ++errors;
-                                 std::fprintf(stderr, "error: %s\n", e.c_str());
-                             }});
+    movie.setMessageHandler(
+        {[](const std::string& w) { std::fprintf(stderr, "warning: %s\n", w.c_str()); },
+         [&errors](const std::string& e) {
+             ++errors;
+             std::fprintf(stderr, "error: %s\n", e.c_str());
+         }});
     movie.setRate(15);
     movie.setDimension(kWidth, kHeight);
     movie.setBackground(240, 240, 232);
 
     auto stop = movie.compile("stop();");
-    auto advance = movie.compile("if (_currentframe < _totalframes) { nextFrame(); } else { gotoAndStop(1); }");
-    if (!advance) advance = movie.compile("nextFrame();");
-    if (!stop || !advance) return 1;
+    auto advance = movie.compile(
+        "if (_currentframe < _totalframes) { nextFrame(); } else { gotoAndStop(1); }");
+    if (!advance)
+        advance = movie.compile("nextFrame();");
+    if (!stop || !advance)
+        return 1;
 
     // The stage-wide button: a hit area only, so it is invisible.
     auto button = std::make_shared<Button>();
@@ -121,8 +132,10 @@ int main(int argc, char** argv) {
     // Frame 1: shapes.
     auto banner = movie.add(Rectangle(0, 0, kWidth, 80, Rgba{40, 60, 120, 255}));
     std::vector<DisplayItem*> slide;
-    slide.push_back(movie.add(Rectangle(60, 140, 220, 160, Rgba{220, 80, 60, 255}, 4, Rgba{90, 30, 20, 255})));
-    slide.push_back(movie.add(Rectangle(200, 220, 220, 160, Rgba{60, 160, 90, 160})));  // transparent
+    slide.push_back(
+        movie.add(Rectangle(60, 140, 220, 160, Rgba{220, 80, 60, 255}, 4, Rgba{90, 30, 20, 255})));
+    slide.push_back(
+        movie.add(Rectangle(200, 220, 220, 160, Rgba{60, 160, 90, 160})));  // transparent
     auto disc = movie.add(Disc(80, Rgba{250, 200, 40, 255}));
     disc->moveTo(500, 280);
     slide.push_back(disc);
@@ -132,7 +145,8 @@ int main(int argc, char** argv) {
     movie.nextFrame();
 
     // Frame 2: a JPEG picture made in memory, shown at twice its size.
-    for (auto* item : slide) item->remove();
+    for (auto* item : slide)
+        item->remove();
     slide.clear();
     std::string error;
     auto jpeg = MakePicture(320, 240);
@@ -156,12 +170,14 @@ int main(int argc, char** argv) {
     movie.nextFrame();
 
     // Frame 3: a movie clip of squares, placed rotated and scaled several times.
-    for (auto* item : slide) item->remove();
+    for (auto* item : slide)
+        item->remove();
     slide.clear();
     auto clip = std::make_shared<MovieClip>();
     for (int i = 0; i < 4; ++i) {
-        auto square = clip->add(Rectangle(-20, -20, 40, 40,
-                                          Rgba{static_cast<uint8_t>(60 * i), 90, static_cast<uint8_t>(200 - 40 * i), 255}));
+        auto square = clip->add(Rectangle(
+            -20, -20, 40, 40,
+            Rgba{static_cast<uint8_t>(60 * i), 90, static_cast<uint8_t>(200 - 40 * i), 255}));
         square->moveTo(50.0 * i, 0);
     }
     clip->nextFrame();
@@ -175,7 +191,8 @@ int main(int argc, char** argv) {
     movie.addAction(*stop);
     movie.nextFrame();
 
-    if (!movie.save(argv[1], &error)) return 1;  // the handler printed the reason
+    if (!movie.save(argv[1], &error))
+        return 1;  // the handler printed the reason
     std::printf("wrote %s: %d frames\n", argv[1], movie.frameCount());
     return errors ? 1 : 0;
 }

@@ -19,14 +19,16 @@ namespace {
 constexpr int kMaxSide = 65535;
 
 void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
+    if (error)
+        *error = text;
 }
 
 // Finds the frame header (SOFn) of a JPEG stream and reads the picture's size.
 bool ReadJpegSize(const uint8_t* p, size_t size, int& width, int& height, std::string& why) {
     size_t i = 0;
     // Some SWF writers put an erroneous EOI+SOI pair in front; accept it.
-    if (size >= 4 && p[0] == 0xFF && p[1] == 0xD9 && p[2] == 0xFF && p[3] == 0xD8) i = 2;
+    if (size >= 4 && p[0] == 0xFF && p[1] == 0xD9 && p[2] == 0xFF && p[3] == 0xD8)
+        i = 2;
     if (size < i + 4 || p[i] != 0xFF || p[i + 1] != 0xD8) {
         why = "the bytes are not a JPEG picture (no start-of-image marker)";
         return false;
@@ -34,29 +36,35 @@ bool ReadJpegSize(const uint8_t* p, size_t size, int& width, int& height, std::s
     i += 2;
     while (i < size) {
         if (p[i] != 0xFF) {
-            why = "the JPEG picture is damaged (a marker was expected at byte " + std::to_string(i) + ")";
+            why = "the JPEG picture is damaged (a marker was expected at byte " +
+                  std::to_string(i) + ")";
             return false;
         }
-        while (i < size && p[i] == 0xFF) ++i;  // fill bytes
-        if (i >= size) break;
+        while (i < size && p[i] == 0xFF)
+            ++i;  // fill bytes
+        if (i >= size)
+            break;
         uint8_t marker = p[i++];
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
         if (marker == 0xD9 || marker == 0xDA) {
             why = "the JPEG picture has no frame header before its image data";
             return false;
         }
-        if (i + 2 > size) break;
+        if (i + 2 > size)
+            break;
         size_t length = static_cast<size_t>(p[i]) << 8 | p[i + 1];
         if (length < 2 || i + length > size) {
             why = "the JPEG picture is truncated";
             return false;
         }
-        bool isSof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
+        bool isSof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isSof) {
             if (marker != 0xC0 && marker != 0xC1 && marker != 0xC2) {
-                why = "the JPEG picture uses a coding players do not support (lossless, "
-                      "hierarchical or arithmetic)";
+                why =
+                    "the JPEG picture uses a coding players do not support (lossless, "
+                    "hierarchical or arithmetic)";
                 return false;
             }
             if (length < 8) {
@@ -115,7 +123,8 @@ public:
         ok_ = deflateInit(&z_, Z_DEFAULT_COMPRESSION) == Z_OK;
     }
     ~Deflater() {
-        if (ok_) deflateEnd(&z_);
+        if (ok_)
+            deflateEnd(&z_);
     }
     bool ok() const { return ok_; }
     bool feed(const uint8_t* data, size_t size, bool last) {
@@ -130,9 +139,12 @@ public:
             z_.avail_out = static_cast<uInt>(room);
             int rc = deflate(&z_, flush);
             out_.resize(before + room - z_.avail_out);
-            if (rc == Z_STREAM_END) return true;
-            if (rc != Z_OK && rc != Z_BUF_ERROR) return false;
-            if (!last && z_.avail_in == 0) return true;
+            if (rc == Z_STREAM_END)
+                return true;
+            if (rc != Z_OK && rc != Z_BUF_ERROR)
+                return false;
+            if (!last && z_.avail_in == 0)
+                return true;
         }
     }
     std::vector<uint8_t> take() {
@@ -168,7 +180,8 @@ void PngWarning(png_structp, png_const_charp) {}
 
 // Reads the header and sets the transforms to 8-bit RGBA.
 bool PngReadHeader(PngState* s) {
-    if (setjmp(png_jmpbuf(s->png))) return false;
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
     png_init_io(s->png, s->file);
     png_read_info(s->png, s->info);
     png_uint_32 w = 0, h = 0;
@@ -177,9 +190,10 @@ bool PngReadHeader(PngState* s) {
     s->width = w;
     s->height = h;
     if (w > static_cast<png_uint_32>(kMaxSide) || h > static_cast<png_uint_32>(kMaxSide))
-        return true;  // the caller rejects the size before any pixel is decoded
+        return true;         // the caller rejects the size before any pixel is decoded
     png_set_expand(s->png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
-    if (depth == 16) png_set_scale_16(s->png);
+    if (depth == 16)
+        png_set_scale_16(s->png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(s->png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(s->png, s->info, PNG_INFO_tRNS))
@@ -194,7 +208,8 @@ bool PngReadHeader(PngState* s) {
 // the whole image into `rows` (interlaced).
 bool PngReadRows(PngState* s, uint8_t* row, png_bytep* rows, void (*sink)(void*, const uint8_t*),
                  void* sinkArg) {
-    if (setjmp(png_jmpbuf(s->png))) return false;
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
     if (rows) {
         png_read_image(s->png, rows);
     } else {
@@ -279,10 +294,12 @@ std::shared_ptr<Bitmap> Bitmap::FromPngFile(const std::string& path, std::string
         SetError(error, why);
         return nullptr;
     };
-    if (!s.info) return finish("out of memory reading " + path);
+    if (!s.info)
+        return finish("out of memory reading " + path);
     if (!PngReadHeader(&s))
         return finish("the PNG picture " + path + " does not decode: " + s.message);
-    if (s.width > static_cast<png_uint_32>(kMaxSide) || s.height > static_cast<png_uint_32>(kMaxSide))
+    if (s.width > static_cast<png_uint_32>(kMaxSide) ||
+        s.height > static_cast<png_uint_32>(kMaxSide))
         return finish("the PNG picture " + path + " is " + std::to_string(s.width) + " x " +
                       std::to_string(s.height) +
                       " pixels; a SWF bitmap is at most 65535 pixels wide and high");
@@ -291,7 +308,8 @@ std::shared_ptr<Bitmap> Bitmap::FromPngFile(const std::string& path, std::string
 
     int width = static_cast<int>(s.width), height = static_cast<int>(s.height);
     Deflater deflater;
-    if (!deflater.ok()) return finish("zlib could not be initialised");
+    if (!deflater.ok())
+        return finish("zlib could not be initialised");
     std::vector<uint8_t> row(s.rowBytes);
     std::vector<uint8_t> argb(s.rowBytes);
     RowSink sink{&deflater, &argb, width, 0, s.height, true};
@@ -299,15 +317,19 @@ std::shared_ptr<Bitmap> Bitmap::FromPngFile(const std::string& path, std::string
     if (s.passes > 1) {
         std::vector<uint8_t> image(s.rowBytes * s.height);
         std::vector<png_bytep> rows(s.height);
-        for (png_uint_32 y = 0; y < s.height; ++y) rows[y] = image.data() + y * s.rowBytes;
+        for (png_uint_32 y = 0; y < s.height; ++y)
+            rows[y] = image.data() + y * s.rowBytes;
         ok = PngReadRows(&s, nullptr, rows.data(), nullptr, nullptr);
         if (ok)
-            for (png_uint_32 y = 0; y < s.height; ++y) SinkRow(&sink, rows[y]);
+            for (png_uint_32 y = 0; y < s.height; ++y)
+                SinkRow(&sink, rows[y]);
     } else {
         ok = PngReadRows(&s, row.data(), nullptr, SinkRow, &sink);
     }
-    if (!ok) return finish("the PNG picture " + path + " does not decode: " + s.message);
-    if (!sink.ok) return finish("zlib failed to compress the picture " + path);
+    if (!ok)
+        return finish("the PNG picture " + path + " does not decode: " + s.message);
+    if (!sink.ok)
+        return finish("zlib failed to compress the picture " + path);
     png_destroy_read_struct(&s.png, &s.info, nullptr);
     std::fclose(s.file);
 
@@ -316,8 +338,8 @@ std::shared_ptr<Bitmap> Bitmap::FromPngFile(const std::string& path, std::string
     return bitmap;
 }
 
-std::shared_ptr<Bitmap> Bitmap::FromRgba(int width, int height, const uint8_t* rgba,
-                                         size_t stride, std::string* error) {
+std::shared_ptr<Bitmap> Bitmap::FromRgba(int width, int height, const uint8_t* rgba, size_t stride,
+                                         std::string* error) {
     if (width <= 0 || height <= 0 || !rgba) {
         SetError(error, "the picture is empty");
         return nullptr;
@@ -327,7 +349,8 @@ std::shared_ptr<Bitmap> Bitmap::FromRgba(int width, int height, const uint8_t* r
                             " pixels; a SWF bitmap is at most 65535 pixels wide and high");
         return nullptr;
     }
-    if (stride == 0) stride = static_cast<size_t>(width) * 4;
+    if (stride == 0)
+        stride = static_cast<size_t>(width) * 4;
     Deflater deflater;
     std::vector<uint8_t> argb(static_cast<size_t>(width) * 4);
     bool ok = deflater.ok();

@@ -16,17 +16,21 @@ void Button::addShape(std::shared_ptr<const Character> character, uint8_t stateF
 
 void Button::addShape(std::shared_ptr<const Character> character, uint8_t stateFlags,
                       const Matrix& placement) {
-    if (!character || (stateFlags & 0x0F) == 0) return;  // reported nowhere: nothing to show
-    records_.push_back(Record{std::move(character), static_cast<uint8_t>(stateFlags & 0x0F), placement});
+    if (!character || (stateFlags & 0x0F) == 0)
+        return;  // reported nowhere: nothing to show
+    records_.push_back(
+        Record{std::move(character), static_cast<uint8_t>(stateFlags & 0x0F), placement});
 }
 
 void Button::addAction(const Action& action, uint16_t condition) {
-    if (condition == 0) return;
+    if (condition == 0)
+        return;
     actions_.push_back(CondAction{condition, action.records});
 }
 
 void Button::dependencies(std::vector<std::shared_ptr<const Character>>& out) const {
-    for (const auto& r : records_) out.push_back(r.character);
+    for (const auto& r : records_)
+        out.push_back(r.character);
 }
 
 void Button::define(DefinitionContext& context, uint16_t id) const {

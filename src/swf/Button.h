@@ -30,7 +30,9 @@ constexpr uint16_t OutDownToIdle = 0x0040;
 constexpr uint16_t IdleToOverDown = 0x0080;
 constexpr uint16_t OverDownToIdle = 0x0100;
 // A key press (SWF 4 key codes or ASCII, 1..127).
-constexpr uint16_t KeyPress(uint8_t key) { return static_cast<uint16_t>((key & 0x7F) << 9); }
+constexpr uint16_t KeyPress(uint8_t key) {
+    return static_cast<uint16_t>((key & 0x7F) << 9);
+}
 }  // namespace ButtonCondition
 
 // A button character (DefineButton2 with condition actions).

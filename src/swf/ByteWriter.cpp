@@ -36,7 +36,8 @@ int BitsUB(uint32_t value) {
 }
 
 int BitsSB(int32_t value) {
-    if (value == 0) return 0;
+    if (value == 0)
+        return 0;
     // Magnitude bits of the value (or of ~value for negatives), plus the sign bit.
     uint32_t magnitude = value < 0 ? ~static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     return BitsUB(magnitude) + 1;

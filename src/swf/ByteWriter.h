@@ -70,6 +70,8 @@ private:
 // Bits needed for a field holding the value.
 int BitsUB(uint32_t value);
 int BitsSB(int32_t value);  // including the sign bit; 0 for 0
-inline int BitsFB(int32_t value) { return BitsSB(value); }
+inline int BitsFB(int32_t value) {
+    return BitsSB(value);
+}
 
 }  // namespace lv::swf

@@ -31,9 +31,9 @@ constexpr uint32_t ReleaseOutside = 1u << 12;
 constexpr uint32_t RollOver = 1u << 13;
 constexpr uint32_t RollOut = 1u << 14;
 constexpr uint32_t DragOver = 1u << 15;
-constexpr uint32_t DragOut = 1u << 16;     // SWF 6
-constexpr uint32_t KeyPress = 1u << 17;    // SWF 6
-constexpr uint32_t Construct = 1u << 18;   // SWF 7
+constexpr uint32_t DragOut = 1u << 16;    // SWF 6
+constexpr uint32_t KeyPress = 1u << 17;   // SWF 6
+constexpr uint32_t Construct = 1u << 18;  // SWF 7
 }  // namespace ClipEvent
 
 // One placement of a character on a timeline (the movie's or a movie clip's). Owned by

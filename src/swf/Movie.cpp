@@ -36,7 +36,8 @@ public:
     };
 
     void append(const uint8_t* data, size_t size) {
-        if (size == 0) return;
+        if (size == 0)
+            return;
         if (segments_.empty() || segments_.back().external) {
             segments_.push_back(Segment{nullptr, buffer_.size(), 0, false});
         }
@@ -46,7 +47,8 @@ public:
     }
     void append(const std::vector<uint8_t>& data) { append(data.data(), data.size()); }
     void appendExternal(const uint8_t* data, size_t size) {
-        if (size == 0) return;
+        if (size == 0)
+            return;
         segments_.push_back(Segment{data, 0, size, true});
         bytes_ += size;
     }
@@ -79,7 +81,9 @@ private:
     size_t bytes_ = 0;
 };
 
-std::string SystemText(int error) { return std::system_category().message(error); }
+std::string SystemText(int error) {
+    return std::system_category().message(error);
+}
 
 }  // namespace
 
@@ -105,7 +109,8 @@ struct Movie::Impl : DefinitionContext {
 
     std::unordered_map<const Character*, uint16_t> ids;
     std::unordered_set<const Character*> defining;
-    std::vector<std::shared_ptr<const Character>> keep;  // defined characters live until the movie ends
+    std::vector<std::shared_ptr<const Character>>
+        keep;  // defined characters live until the movie ends
     uint32_t nextId = 1;
     std::vector<uint8_t> scratch;
 
@@ -154,7 +159,8 @@ struct Movie::Impl : DefinitionContext {
 
     // Defines a character and its dependencies, once. False when it cannot be defined.
     bool define(const std::shared_ptr<const Character>& c) {
-        if (ids.count(c.get())) return true;
+        if (ids.count(c.get()))
+            return true;
         if (!defining.insert(c.get()).second) {
             error("a character depends on itself");
             return false;
@@ -162,9 +168,11 @@ struct Movie::Impl : DefinitionContext {
         std::vector<std::shared_ptr<const Character>> deps;
         c->dependencies(deps);
         bool ok = true;
-        for (const auto& d : deps) ok = d && define(d) && ok;
+        for (const auto& d : deps)
+            ok = d && define(d) && ok;
         defining.erase(c.get());
-        if (!ok) return false;
+        if (!ok)
+            return false;
         if (nextId > 65535) {
             error("more than 65535 characters in one movie");
             return false;
@@ -195,15 +203,19 @@ struct Movie::Impl : DefinitionContext {
 
     // Applies an explicit frame count before writing.
     void finish() {
-        if (explicitCount < 0) return;
-        if (frames < explicitCount || timeline.openFrameHasContent()) nextFrame();
-        while (frames < explicitCount) nextFrame();
+        if (explicitCount < 0)
+            return;
+        if (frames < explicitCount || timeline.openFrameHasContent())
+            nextFrame();
+        while (frames < explicitCount)
+            nextFrame();
     }
 
     // The header and the tags before the stream's.
     bool head(std::vector<uint8_t>& out, std::string& why) {
         if (frames > 65535) {
-            why = "the movie has " + std::to_string(frames) + " frames; a SWF file holds at most 65535";
+            why = "the movie has " + std::to_string(frames) +
+                  " frames; a SWF file holds at most 65535";
             return false;
         }
         std::vector<uint8_t> prefix;
@@ -225,8 +237,10 @@ struct Movie::Impl : DefinitionContext {
         w.u32(0);  // file length, below
         WriteRect(out, Rect{0, ToTwips(width), 0, ToTwips(height)});
         long rate88 = std::lround(rate * 256.0);
-        if (rate88 < 1) rate88 = 1;
-        if (rate88 > 0xFFFF) rate88 = 0xFFFF;
+        if (rate88 < 1)
+            rate88 = 1;
+        if (rate88 > 0xFFFF)
+            rate88 = 0xFFFF;
         w.u16(static_cast<uint32_t>(rate88));
         w.u16(static_cast<uint32_t>(frames));
         w.bytes(prefix);
@@ -241,7 +255,8 @@ struct Movie::Impl : DefinitionContext {
 };
 
 Movie::Movie(int version) : impl_(std::make_unique<Impl>()) {
-    if (version < 1 || version > 255) version = 5;
+    if (version < 1 || version > 255)
+        version = 5;
     impl_->version_ = version;
 }
 
@@ -249,8 +264,12 @@ Movie::~Movie() = default;
 Movie::Movie(Movie&&) noexcept = default;
 Movie& Movie::operator=(Movie&&) noexcept = default;
 
-void Movie::setMessageHandler(MessageHandler handler) { impl_->handler = std::move(handler); }
-int Movie::version() const { return impl_->version_; }
+void Movie::setMessageHandler(MessageHandler handler) {
+    impl_->handler = std::move(handler);
+}
+int Movie::version() const {
+    return impl_->version_;
+}
 
 void Movie::setRate(double framesPerSecond) {
     if (!(framesPerSecond > 0) || framesPerSecond >= 256) {
@@ -282,15 +301,19 @@ DisplayItem* Movie::add(std::shared_ptr<const Character> character) {
     }
     bool ok = impl_->define(character);
     DisplayItem* item = impl_->timeline.add(std::move(character));
-    if (!ok) impl_->timeline.invalidate(item);
+    if (!ok)
+        impl_->timeline.invalidate(item);
     return item;
 }
 
 void Movie::remove(DisplayItem* item) {
-    if (item) item->remove();
+    if (item)
+        item->remove();
 }
 
-void Movie::addAction(const Action& action) { impl_->timeline.addAction(action.records); }
+void Movie::addAction(const Action& action) {
+    impl_->timeline.addAction(action.records);
+}
 
 std::optional<Action> Movie::compile(std::string_view script) {
     Action action;
@@ -302,8 +325,12 @@ std::optional<Action> Movie::compile(std::string_view script) {
     return action;
 }
 
-void Movie::nextFrame() { impl_->nextFrame(); }
-int Movie::frameCount() const { return impl_->frames; }
+void Movie::nextFrame() {
+    impl_->nextFrame();
+}
+int Movie::frameCount() const {
+    return impl_->frames;
+}
 
 void Movie::setFrameCount(int count) {
     if (count < 0 || count > 65535) {
@@ -317,8 +344,12 @@ void Movie::addTag(uint16_t code, std::vector<uint8_t> body) {
     impl_->addTag(code, body, NeedsLongHeader(code));
 }
 
-int Movie::warningCount() const { return impl_->warnings; }
-int Movie::errorCount() const { return impl_->errors; }
+int Movie::warningCount() const {
+    return impl_->warnings;
+}
+int Movie::errorCount() const {
+    return impl_->errors;
+}
 
 std::vector<uint8_t> Movie::toBytes() {
     impl_->finish();
@@ -344,7 +375,8 @@ bool WriteAll(int fd, std::vector<iovec>& iov, int& error) {
         int count = static_cast<int>(std::min<size_t>(iov.size() - i, IOV_MAX));
         ssize_t n = ::writev(fd, iov.data() + i, count);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             error = errno;
             return false;
         }
@@ -366,15 +398,18 @@ bool WriteAll(int fd, std::vector<iovec>& iov, int& error) {
 bool Movie::save(const std::string& path, std::string* errorOut) {
     auto fail = [&](const std::string& why) {
         std::string text = "cannot save the movie " + path + ": " + why;
-        if (errorOut) *errorOut = text;
+        if (errorOut)
+            *errorOut = text;
         impl_->error(text);
         return false;
     };
-    if (path.empty()) return fail("no file name");
+    if (path.empty())
+        return fail("no file name");
     impl_->finish();
     std::vector<uint8_t> head;
     std::string why;
-    if (!impl_->head(head, why)) return fail(why);
+    if (!impl_->head(head, why))
+        return fail(why);
     uint8_t end[2] = {0, 0};
 
     std::vector<iovec> iov;
@@ -394,20 +429,24 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
         dir = slash == 0 ? "/" : path.substr(0, slash);
         base = path.substr(slash + 1);
     }
-    if (base.empty()) return fail("the path names a folder, not a file");
+    if (base.empty())
+        return fail("the path names a folder, not a file");
     std::string temp;
     int fd = -1;
-    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                    reinterpret_cast<uintptr_t>(this) ^ (static_cast<uint64_t>(::getpid()) << 32);
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        reinterpret_cast<uintptr_t>(this) ^ (static_cast<uint64_t>(::getpid()) << 32);
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(seed >> 32));
         temp = (dir == "/" ? "" : dir) + "/." + base + suffix;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(SystemText(errno));
+        if (fd < 0 && errno != EEXIST)
+            return fail(SystemText(errno));
     }
-    if (fd < 0) return fail("no unique temporary file name could be made");
+    if (fd < 0)
+        return fail("no unique temporary file name could be made");
     int error = 0;
     bool ok = WriteAll(fd, iov, error);
     if (::close(fd) != 0 && ok) {
@@ -422,7 +461,8 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
         ::unlink(temp.c_str());
         return fail(SystemText(error));
     }
-    if (errorOut) errorOut->clear();
+    if (errorOut)
+        errorOut->clear();
     return true;
 }
 

@@ -32,8 +32,8 @@ public:
     void setMessageHandler(MessageHandler handler);
 
     int version() const;
-    void setRate(double framesPerSecond);             // 8.8 fixed point; default 12
-    void setDimension(double width, double height);  // stage size in units; default 550 × 400
+    void setRate(double framesPerSecond);                 // 8.8 fixed point; default 12
+    void setDimension(double width, double height);       // stage size in units; default 550 × 400
     void setBackground(uint8_t r, uint8_t g, uint8_t b);  // default white
     void setBackground(Rgba color) { setBackground(color.r, color.g, color.b); }
 

@@ -16,14 +16,16 @@ struct MovieClip::Data {
 
 MovieClip::MovieClip()
     : timeline_(std::make_unique<Timeline>([this](bool isError, const std::string& text) {
-          if (data_->problems.size() < 20) data_->problems.emplace_back(isError, "movie clip: " + text);
+          if (data_->problems.size() < 20)
+              data_->problems.emplace_back(isError, "movie clip: " + text);
       })),
       data_(std::make_unique<Data>()) {}
 
 MovieClip::~MovieClip() = default;
 
 DisplayItem* MovieClip::add(std::shared_ptr<const Character> character) {
-    if (!character) data_->problems.emplace_back(true, "movie clip: add without a character");
+    if (!character)
+        data_->problems.emplace_back(true, "movie clip: add without a character");
     if (character.get() == this) {
         data_->problems.emplace_back(true, "movie clip: a clip cannot hold itself");
         DisplayItem* item = timeline_->add(nullptr);
@@ -33,14 +35,21 @@ DisplayItem* MovieClip::add(std::shared_ptr<const Character> character) {
 }
 
 void MovieClip::remove(DisplayItem* item) {
-    if (item) item->remove();
+    if (item)
+        item->remove();
 }
 
-void MovieClip::addAction(const Action& action) { timeline_->addAction(action.records); }
+void MovieClip::addAction(const Action& action) {
+    timeline_->addAction(action.records);
+}
 
-void MovieClip::nextFrame() { data_->frames.push_back(timeline_->closeFrame()); }
+void MovieClip::nextFrame() {
+    data_->frames.push_back(timeline_->closeFrame());
+}
 
-int MovieClip::frameCount() const { return static_cast<int>(data_->frames.size()); }
+int MovieClip::frameCount() const {
+    return static_cast<int>(data_->frames.size());
+}
 
 void MovieClip::dependencies(std::vector<std::shared_ptr<const Character>>& out) const {
     std::unordered_set<const Character*> seen;
@@ -74,7 +83,8 @@ void MovieClip::define(DefinitionContext& context, uint16_t id) const {
         else
             context.warning("movie clip: " + text);
     };
-    for (const Frame& frame : data_->frames) EncodeFrame(frame, context.version(), idOf, report, body);
+    for (const Frame& frame : data_->frames)
+        EncodeFrame(frame, context.version(), idOf, report, body);
     WriteTagHeader(body, Tag::End, 0);
     context.addTag(Tag::DefineSprite, body);
 }

@@ -8,7 +8,8 @@ namespace lv::swf {
 namespace {
 int MaxSB(std::initializer_list<int32_t> values) {
     int bits = 0;
-    for (int32_t v : values) bits = std::max(bits, BitsSB(v));
+    for (int32_t v : values)
+        bits = std::max(bits, BitsSB(v));
     return bits;
 }
 }  // namespace
@@ -60,11 +61,13 @@ void WriteCx(std::vector<uint8_t>& out, const ColorTransform& cx, bool alpha) {
     int n = 0;
     if (hasMul) {
         n = std::max(n, MaxSB({cx.rMul, cx.gMul, cx.bMul}));
-        if (alpha) n = std::max(n, BitsSB(cx.aMul));
+        if (alpha)
+            n = std::max(n, BitsSB(cx.aMul));
     }
     if (hasAdd) {
         n = std::max(n, MaxSB({cx.rAdd, cx.gAdd, cx.bAdd}));
-        if (alpha) n = std::max(n, BitsSB(cx.aAdd));
+        if (alpha)
+            n = std::max(n, BitsSB(cx.aAdd));
     }
     BitWriter bits(out);
     bits.ub(1, hasAdd);
@@ -74,13 +77,15 @@ void WriteCx(std::vector<uint8_t>& out, const ColorTransform& cx, bool alpha) {
         bits.sb(n, cx.rMul);
         bits.sb(n, cx.gMul);
         bits.sb(n, cx.bMul);
-        if (alpha) bits.sb(n, cx.aMul);
+        if (alpha)
+            bits.sb(n, cx.aMul);
     }
     if (hasAdd) {
         bits.sb(n, cx.rAdd);
         bits.sb(n, cx.gAdd);
         bits.sb(n, cx.bAdd);
-        if (alpha) bits.sb(n, cx.aAdd);
+        if (alpha)
+            bits.sb(n, cx.aAdd);
     }
 }
 }  // namespace
@@ -88,6 +93,8 @@ void WriteCx(std::vector<uint8_t>& out, const ColorTransform& cx, bool alpha) {
 void WriteCxformWithAlpha(std::vector<uint8_t>& out, const ColorTransform& cx) {
     WriteCx(out, cx, true);
 }
-void WriteCxform(std::vector<uint8_t>& out, const ColorTransform& cx) { WriteCx(out, cx, false); }
+void WriteCxform(std::vector<uint8_t>& out, const ColorTransform& cx) {
+    WriteCx(out, cx, false);
+}
 
 }  // namespace lv::swf

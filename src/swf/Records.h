@@ -11,8 +11,12 @@
 namespace lv::swf {
 
 // Movie units to twips and values to 16.16 fixed point, rounded to nearest.
-inline int32_t ToTwips(double units) { return static_cast<int32_t>(std::lround(units * 20.0)); }
-inline int32_t ToFixed16(double v) { return static_cast<int32_t>(std::lround(v * 65536.0)); }
+inline int32_t ToTwips(double units) {
+    return static_cast<int32_t>(std::lround(units * 20.0));
+}
+inline int32_t ToFixed16(double v) {
+    return static_cast<int32_t>(std::lround(v * 65536.0));
+}
 
 // RECT in twips.
 struct Rect {
@@ -36,7 +40,9 @@ void WriteCxformWithAlpha(std::vector<uint8_t>& out, const ColorTransform& cx);
 // CXFORM (no alpha).
 void WriteCxform(std::vector<uint8_t>& out, const ColorTransform& cx);
 // RGB or RGBA.
-inline void WriteRgb(std::vector<uint8_t>& out, Rgba c) { out.insert(out.end(), {c.r, c.g, c.b}); }
+inline void WriteRgb(std::vector<uint8_t>& out, Rgba c) {
+    out.insert(out.end(), {c.r, c.g, c.b});
+}
 inline void WriteRgba(std::vector<uint8_t>& out, Rgba c) {
     out.insert(out.end(), {c.r, c.g, c.b, c.a});
 }

@@ -19,7 +19,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Bounds accumulated in twips.
 struct TwipBounds {
     double xMin = std::numeric_limits<double>::max(), yMin = std::numeric_limits<double>::max();
-    double xMax = std::numeric_limits<double>::lowest(), yMax = std::numeric_limits<double>::lowest();
+    double xMax = std::numeric_limits<double>::lowest(),
+           yMax = std::numeric_limits<double>::lowest();
     bool empty() const { return xMin > xMax; }
     void add(double x, double y, double pad) {
         xMin = std::min(xMin, x - pad);
@@ -32,9 +33,11 @@ struct TwipBounds {
 // The extremum of one coordinate of a quadratic Bézier p0, p1, p2, if inside (0, 1).
 bool QuadExtremum(double p0, double p1, double p2, double& value) {
     double denominator = p0 - 2 * p1 + p2;
-    if (denominator == 0) return false;
+    if (denominator == 0)
+        return false;
     double t = (p0 - p1) / denominator;
-    if (t <= 0 || t >= 1) return false;
+    if (t <= 0 || t >= 1)
+        return false;
     double u = 1 - t;
     value = u * u * p0 + 2 * u * t * p1 + t * t * p2;
     return true;
@@ -71,7 +74,8 @@ struct Shape::Data {
     TwipBounds bounds;
 
     void problem(const std::string& text) {
-        if (problems.size() < 20) problems.push_back(text);
+        if (problems.size() < 20)
+            problems.push_back(text);
     }
     bool drawable(const char* what) {
         if (ended) {
@@ -81,13 +85,15 @@ struct Shape::Data {
         return true;
     }
     int lineIndex(double width, Rgba color) {
-        if (!(width > 0)) return 0;
+        if (!(width > 0))
+            return 0;
         long twips = std::lround(width * 20.0);
         if (twips > 65535) {
             problem("shape: line width " + std::to_string(width) + " is too wide; 3276.75 used");
             twips = 65535;
         }
-        if (twips < 1) twips = 1;
+        if (twips < 1)
+            twips = 1;
         Line l{static_cast<uint16_t>(twips), color};
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].width == l.width && lines[i].color.r == color.r &&
@@ -108,10 +114,14 @@ struct Shape::Data {
             r.moveX = penTx;
             r.moveY = penTy;
         }
-        if (fill0 != writtenFill0) r.hasFill0 = true, r.fill0 = fill0;
-        if (fill1 != writtenFill1) r.hasFill1 = true, r.fill1 = fill1;
-        if (line != writtenLine) r.hasLine = true, r.line = line;
-        if (r.hasMove || r.hasFill0 || r.hasFill1 || r.hasLine) records.push_back(r);
+        if (fill0 != writtenFill0)
+            r.hasFill0 = true, r.fill0 = fill0;
+        if (fill1 != writtenFill1)
+            r.hasFill1 = true, r.fill1 = fill1;
+        if (line != writtenLine)
+            r.hasLine = true, r.line = line;
+        if (r.hasMove || r.hasFill0 || r.hasFill1 || r.hasLine)
+            records.push_back(r);
         moveWaiting = false;
         writtenFill0 = fill0;
         writtenFill1 = fill1;
@@ -123,7 +133,8 @@ struct Shape::Data {
         penX = x;
         penY = y;
         int64_t dx = static_cast<int64_t>(tx) - penTx, dy = static_cast<int64_t>(ty) - penTy;
-        if (dx == 0 && dy == 0) return;  // nothing to draw after rounding
+        if (dx == 0 && dy == 0)
+            return;  // nothing to draw after rounding
         flushStyle();
         double pad = halfLine();
         bounds.add(penTx, penTy, pad);
@@ -133,8 +144,10 @@ struct Shape::Data {
         int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
         int32_t x0 = penTx, y0 = penTy, lastX = x0, lastY = y0;
         for (int64_t i = 1; i <= pieces; ++i) {
-            int32_t px = static_cast<int32_t>(x0 + std::llround(static_cast<double>(dx) * i / pieces));
-            int32_t py = static_cast<int32_t>(y0 + std::llround(static_cast<double>(dy) * i / pieces));
+            int32_t px =
+                static_cast<int32_t>(x0 + std::llround(static_cast<double>(dx) * i / pieces));
+            int32_t py =
+                static_cast<int32_t>(y0 + std::llround(static_cast<double>(dy) * i / pieces));
             ShapeRecord r;
             r.kind = ShapeRecord::StraightEdge;
             r.dx = px - lastX;
@@ -156,20 +169,25 @@ struct Shape::Data {
 
     // A curve in twips (start is the pen). Splits curves whose deltas do not fit.
     void curveTwips(double x0, double y0, double cx, double cy, double ax, double ay) {
-        int32_t ctx = static_cast<int32_t>(std::lround(cx)), cty = static_cast<int32_t>(std::lround(cy));
-        int32_t atx = static_cast<int32_t>(std::lround(ax)), aty = static_cast<int32_t>(std::lround(ay));
+        int32_t ctx = static_cast<int32_t>(std::lround(cx)),
+                cty = static_cast<int32_t>(std::lround(cy));
+        int32_t atx = static_cast<int32_t>(std::lround(ax)),
+                aty = static_cast<int32_t>(std::lround(ay));
         int64_t cdx = static_cast<int64_t>(ctx) - penTx, cdy = static_cast<int64_t>(cty) - penTy;
         int64_t adx = static_cast<int64_t>(atx) - ctx, ady = static_cast<int64_t>(aty) - cty;
-        int64_t longest = std::max({std::llabs(cdx), std::llabs(cdy), std::llabs(adx), std::llabs(ady)});
+        int64_t longest =
+            std::max({std::llabs(cdx), std::llabs(cdy), std::llabs(adx), std::llabs(ady)});
         if (longest > kMaxEdgeDelta) {
             // de Casteljau at t = 1/2.
-            double m0x = (x0 + cx) / 2, m0y = (y0 + cy) / 2, m1x = (cx + ax) / 2, m1y = (cy + ay) / 2;
+            double m0x = (x0 + cx) / 2, m0y = (y0 + cy) / 2, m1x = (cx + ax) / 2,
+                   m1y = (cy + ay) / 2;
             double mx = (m0x + m1x) / 2, my = (m0y + m1y) / 2;
             curveTwips(x0, y0, m0x, m0y, mx, my);
             curveTwips(mx, my, m1x, m1y, ax, ay);
             return;
         }
-        if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0) return;
+        if (cdx == 0 && cdy == 0 && adx == 0 && ady == 0)
+            return;
         flushStyle();
         // Exact bounds: the end points and the extrema of each coordinate.
         double pad = halfLine();
@@ -210,12 +228,14 @@ Shape::Shape() : data_(std::make_unique<Data>()) {}
 Shape::~Shape() = default;
 
 void Shape::setLine(double width, Rgba color) {
-    if (!data_->drawable("setLine")) return;
+    if (!data_->drawable("setLine"))
+        return;
     data_->line = data_->lineIndex(width, color);
 }
 
 FillStyle Shape::addSolidFill(Rgba color) {
-    if (!data_->drawable("addSolidFill")) return {};
+    if (!data_->drawable("addSolidFill"))
+        return {};
     Data::Fill f;
     f.color = color;
     data_->fills.push_back(f);
@@ -228,7 +248,8 @@ FillStyle Shape::addBitmapFill(std::shared_ptr<const Bitmap> bitmap, uint8_t typ
 
 FillStyle Shape::addBitmapFill(std::shared_ptr<const Bitmap> bitmap, uint8_t type,
                                const Matrix& placement) {
-    if (!data_->drawable("addBitmapFill")) return {};
+    if (!data_->drawable("addBitmapFill"))
+        return {};
     if (!bitmap) {
         data_->problem("shape: a bitmap fill without a bitmap was ignored");
         return {};
@@ -248,7 +269,8 @@ FillStyle Shape::addBitmapFill(std::shared_ptr<const Bitmap> bitmap, uint8_t typ
 }
 
 void Shape::setRightFill(FillStyle fill) {
-    if (!data_->drawable("setRightFill")) return;
+    if (!data_->drawable("setRightFill"))
+        return;
     if (fill.owner_ && fill.owner_ != this) {
         data_->problem("shape: a fill of another shape was ignored");
         return;
@@ -257,7 +279,8 @@ void Shape::setRightFill(FillStyle fill) {
 }
 
 void Shape::setLeftFill(FillStyle fill) {
-    if (!data_->drawable("setLeftFill")) return;
+    if (!data_->drawable("setLeftFill"))
+        return;
     if (fill.owner_ && fill.owner_ != this) {
         data_->problem("shape: a fill of another shape was ignored");
         return;
@@ -266,7 +289,8 @@ void Shape::setLeftFill(FillStyle fill) {
 }
 
 void Shape::movePenTo(double x, double y) {
-    if (!data_->drawable("movePenTo")) return;
+    if (!data_->drawable("movePenTo"))
+        return;
     data_->penX = x;
     data_->penY = y;
     data_->penTx = ToTwips(x);
@@ -274,32 +298,40 @@ void Shape::movePenTo(double x, double y) {
     data_->moveWaiting = true;
 }
 
-void Shape::movePen(double dx, double dy) { movePenTo(data_->penX + dx, data_->penY + dy); }
+void Shape::movePen(double dx, double dy) {
+    movePenTo(data_->penX + dx, data_->penY + dy);
+}
 
 void Shape::drawLineTo(double x, double y) {
-    if (!data_->drawable("drawLineTo")) return;
+    if (!data_->drawable("drawLineTo"))
+        return;
     data_->lineTo(x, y);
 }
 
 void Shape::drawLine(double dx, double dy) {
-    if (!data_->drawable("drawLine")) return;
+    if (!data_->drawable("drawLine"))
+        return;
     data_->lineTo(data_->penX + dx, data_->penY + dy);
 }
 
 void Shape::drawCurveTo(double controlX, double controlY, double anchorX, double anchorY) {
-    if (!data_->drawable("drawCurveTo")) return;
+    if (!data_->drawable("drawCurveTo"))
+        return;
     data_->curveTo(controlX, controlY, anchorX, anchorY);
 }
 
 void Shape::drawCurve(double controlDx, double controlDy, double anchorDx, double anchorDy) {
-    if (!data_->drawable("drawCurve")) return;
+    if (!data_->drawable("drawCurve"))
+        return;
     double cx = data_->penX + controlDx, cy = data_->penY + controlDy;
     data_->curveTo(cx, cy, cx + anchorDx, cy + anchorDy);
 }
 
 void Shape::drawCircle(double r) {
-    if (!data_->drawable("drawCircle")) return;
-    if (!(r > 0)) return;
+    if (!data_->drawable("drawCircle"))
+        return;
+    if (!(r > 0))
+        return;
     double cx = data_->penX, cy = data_->penY;
     // Eight 45° arcs, clockwise on the screen (y down) from the top; each quadratic's
     // control point lies on the bisector at r / cos(22.5°).
@@ -314,24 +346,33 @@ void Shape::drawCircle(double r) {
     movePenTo(cx, cy);
 }
 
-void Shape::end() { data_->ended = true; }
+void Shape::end() {
+    data_->ended = true;
+}
 
-double Shape::penX() const { return data_->penX; }
-double Shape::penY() const { return data_->penY; }
+double Shape::penX() const {
+    return data_->penX;
+}
+double Shape::penY() const {
+    return data_->penY;
+}
 
 Bounds Shape::bounds() const {
-    if (data_->bounds.empty()) return {};
+    if (data_->bounds.empty())
+        return {};
     return Bounds{data_->bounds.xMin / 20.0, data_->bounds.yMin / 20.0, data_->bounds.xMax / 20.0,
                   data_->bounds.yMax / 20.0};
 }
 
 void Shape::dependencies(std::vector<std::shared_ptr<const Character>>& out) const {
     for (const auto& f : data_->fills)
-        if (f.bitmap) out.push_back(f.image);
+        if (f.bitmap)
+            out.push_back(f.image);
 }
 
 void Shape::define(DefinitionContext& context, uint16_t id) const {
-    for (const auto& p : data_->problems) context.error(p);
+    for (const auto& p : data_->problems)
+        context.error(p);
     const Data& d = *data_;
 
     // The record kind: DefineShape3 where a colour carries alpha (a solid colour or line
@@ -340,7 +381,8 @@ void Shape::define(DefinitionContext& context, uint16_t id) const {
     bool alpha = false;
     for (const auto& f : d.fills)
         alpha = alpha || (f.bitmap ? !f.image->isJpeg() : f.color.a != 255);
-    for (const auto& l : d.lines) alpha = alpha || l.color.a != 255;
+    for (const auto& l : d.lines)
+        alpha = alpha || l.color.a != 255;
     bool extendedCounts = d.fills.size() >= 255 || d.lines.size() >= 255;
     int version = alpha ? 3 : extendedCounts ? 2 : 1;
     if (d.fills.size() > 65535 || d.lines.size() > 65535) {
@@ -397,7 +439,9 @@ void Shape::define(DefinitionContext& context, uint16_t id) const {
     }
     WriteShapeRecords(body, d.records, BitsUB(static_cast<uint32_t>(d.fills.size())),
                       BitsUB(static_cast<uint32_t>(d.lines.size())));
-    uint16_t code = version == 3 ? Tag::DefineShape3 : version == 2 ? Tag::DefineShape2 : Tag::DefineShape;
+    uint16_t code = version == 3   ? Tag::DefineShape3
+                    : version == 2 ? Tag::DefineShape2
+                                   : Tag::DefineShape;
     context.addTag(code, body);
 }
 

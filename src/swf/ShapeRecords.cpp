@@ -21,9 +21,12 @@ void WriteShapeRecord(BitWriter& bits, const ShapeRecord& r, int fillBits, int l
                 bits.sb(n, r.moveX);
                 bits.sb(n, r.moveY);
             }
-            if (r.hasFill0) bits.ub(fillBits, r.fill0);
-            if (r.hasFill1) bits.ub(fillBits, r.fill1);
-            if (r.hasLine) bits.ub(lineBits, r.line);
+            if (r.hasFill0)
+                bits.ub(fillBits, r.fill0);
+            if (r.hasFill1)
+                bits.ub(fillBits, r.fill1);
+            if (r.hasLine)
+                bits.ub(lineBits, r.line);
             break;
         }
         case ShapeRecord::StraightEdge: {
@@ -64,7 +67,8 @@ void WriteShapeRecords(std::vector<uint8_t>& out, const std::vector<ShapeRecord>
     BitWriter bits(out);
     bits.ub(4, fillBits);
     bits.ub(4, lineBits);
-    for (const auto& r : records) WriteShapeRecord(bits, r, fillBits, lineBits);
+    for (const auto& r : records)
+        WriteShapeRecord(bits, r, fillBits, lineBits);
     bits.ub(6, 0);  // EndShapeRecord
     bits.flush();
 }

@@ -36,24 +36,30 @@ Timeline::~Timeline() = default;
 
 DisplayItem* Timeline::add(std::shared_ptr<const Character> character) {
     bool valid = character != nullptr;
-    items_.push_back(std::unique_ptr<DisplayItem>(new DisplayItem(this, std::move(character), nextDepth_++)));
+    items_.push_back(
+        std::unique_ptr<DisplayItem>(new DisplayItem(this, std::move(character), nextDepth_++)));
     DisplayItem* item = items_.back().get();
     item->valid_ = valid;
     live_.push_back(item);
     return item;
 }
 
-void Timeline::addAction(std::vector<uint8_t> records) { actions_.push_back(std::move(records)); }
+void Timeline::addAction(std::vector<uint8_t> records) {
+    actions_.push_back(std::move(records));
+}
 
 void Timeline::addRawTag(uint16_t code, std::vector<uint8_t> body) {
     rawTags_.emplace_back(code, std::move(body));
 }
 
 bool Timeline::openFrameHasContent() const {
-    if (!actions_.empty() || !rawTags_.empty()) return true;
+    if (!actions_.empty() || !rawTags_.empty())
+        return true;
     for (const DisplayItem* item : live_) {
-        if (!item->valid_) continue;
-        if (item->removed_ ? item->placed_ : (!item->placed_ || item->needsReplace_ || item->matrixChanged_))
+        if (!item->valid_)
+            continue;
+        if (item->removed_ ? item->placed_
+                           : (!item->placed_ || item->needsReplace_ || item->matrixChanged_))
             return true;
     }
     return false;
@@ -63,7 +69,8 @@ Frame Timeline::closeFrame() {
     Frame frame;
     // Removals, and the first half of re-placements.
     for (DisplayItem* item : live_) {
-        if (!item->placed_) continue;
+        if (!item->placed_)
+            continue;
         if (item->removed_ || item->needsReplace_) {
             FrameOp op;
             op.kind = FrameOp::Remove;
@@ -77,7 +84,8 @@ Frame Timeline::closeFrame() {
     }
     // Placements.
     for (DisplayItem* item : live_) {
-        if (item->removed_ || item->placed_ || !item->valid_) continue;
+        if (item->removed_ || item->placed_ || !item->valid_)
+            continue;
         if (item->depth_ > 65535) {
             report_(true, "depth " + std::to_string(item->depth_) +
                               " is above 65535: the item was not placed (set a smaller depth)");
@@ -99,7 +107,8 @@ Frame Timeline::closeFrame() {
         op.matrix = ItemMatrix(item->x_, item->y_, item->xScale_, item->yScale_, item->rotation_);
         op.clipDepth = item->maskLevel_;
         op.name = item->name_;
-        for (const auto& a : item->clipActions_) op.clipActions.emplace_back(a.events, a.records);
+        for (const auto& a : item->clipActions_)
+            op.clipActions.emplace_back(a.events, a.records);
         frame.ops.push_back(std::move(op));
         occupied_[item->depth_] = item;
         item->placed_ = true;
@@ -108,7 +117,8 @@ Frame Timeline::closeFrame() {
     }
     // Moves.
     for (DisplayItem* item : live_) {
-        if (!item->placed_ || !item->matrixChanged_) continue;
+        if (!item->placed_ || !item->matrixChanged_)
+            continue;
         FrameOp op;
         op.kind = FrameOp::Move;
         op.depth = item->placedDepth_;
@@ -134,7 +144,8 @@ Frame Timeline::closeFrame() {
     // Forget items that are gone for good.
     size_t kept = 0;
     for (DisplayItem* item : live_)
-        if (item->valid_ && !(item->removed_ && !item->placed_)) live_[kept++] = item;
+        if (item->valid_ && !(item->removed_ && !item->placed_))
+            live_[kept++] = item;
     live_.resize(kept);
     return frame;
 }
@@ -165,10 +176,12 @@ void EncodeFrame(const Frame& frame, int version,
                 break;
             case FrameOp::Place: {
                 uint16_t id = op.character ? idOf(*op.character) : 0;
-                if (id == 0) break;  // never defined: reported when it was added
+                if (id == 0)
+                    break;  // never defined: reported when it was added
                 // Clip events a version 5 file cannot hold.
                 uint32_t all = 0;
-                for (const auto& a : op.clipActions) all |= a.first;
+                for (const auto& a : op.clipActions)
+                    all |= a.first;
                 if (version < 6 && (all & ~0xFFFFu))
                     report(false, "clip events above 0xFFFF need a version 6 movie; dropped");
                 bool hasActions = false;
@@ -176,26 +189,35 @@ void EncodeFrame(const Frame& frame, int version,
                     hasActions = hasActions || (version >= 6 ? a.first : (a.first & 0xFFFF)) != 0;
                 bool hasMatrix = !op.matrix.isIdentity();
                 uint8_t flags = 0x02;  // HasCharacter
-                if (hasMatrix) flags |= 0x04;
-                if (!op.name.empty()) flags |= 0x20;
-                if (op.clipDepth > 0) flags |= 0x40;
-                if (hasActions) flags |= 0x80;
+                if (hasMatrix)
+                    flags |= 0x04;
+                if (!op.name.empty())
+                    flags |= 0x20;
+                if (op.clipDepth > 0)
+                    flags |= 0x40;
+                if (hasActions)
+                    flags |= 0x80;
                 w.u8(flags);
                 w.u16(static_cast<uint32_t>(op.depth));
                 w.u16(id);
-                if (hasMatrix) WriteMatrix(body, op.matrix);
-                if (!op.name.empty()) w.string(op.name);
-                if (op.clipDepth > 0) w.u16(static_cast<uint32_t>(op.clipDepth));
+                if (hasMatrix)
+                    WriteMatrix(body, op.matrix);
+                if (!op.name.empty())
+                    w.string(op.name);
+                if (op.clipDepth > 0)
+                    w.u16(static_cast<uint32_t>(op.clipDepth));
                 if (hasActions) {
                     w.u16(0);  // reserved
                     WriteClipEventFlags(w, version >= 6 ? all : (all & 0xFFFF), version);
                     for (const auto& [events, records] : op.clipActions) {
                         uint32_t e = version >= 6 ? events : (events & 0xFFFF);
-                        if (e == 0) continue;
+                        if (e == 0)
+                            continue;
                         WriteClipEventFlags(w, e, version);
                         bool keyPress = version >= 6 && (e & ClipEvent::KeyPress);
                         w.u32(static_cast<uint32_t>(records.size() + 1 + (keyPress ? 1 : 0)));
-                        if (keyPress) w.u8(0);  // key code: not set through this interface
+                        if (keyPress)
+                            w.u8(0);  // key code: not set through this interface
                         w.bytes(records);
                         w.u8(0);  // ActionEndFlag
                     }

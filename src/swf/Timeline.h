@@ -17,13 +17,13 @@ namespace lv::swf {
 struct FrameOp {
     enum Kind { Remove, Place, Move, Action, RawTag } kind = Place;
     int depth = 0;
-    std::shared_ptr<const Character> character;  // Place
-    Matrix matrix;                               // Place, Move
-    int clipDepth = 0;                           // Place
-    std::string name;                            // Place
+    std::shared_ptr<const Character> character;                          // Place
+    Matrix matrix;                                                       // Place, Move
+    int clipDepth = 0;                                                   // Place
+    std::string name;                                                    // Place
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> clipActions;  // Place
-    uint16_t tagCode = 0;                        // RawTag
-    std::vector<uint8_t> bytes;                  // Action records, RawTag body
+    uint16_t tagCode = 0;                                                // RawTag
+    std::vector<uint8_t> bytes;  // Action records, RawTag body
 };
 
 struct Frame {
@@ -55,7 +55,7 @@ public:
 private:
     std::function<void(bool, const std::string&)> report_;
     std::vector<std::unique_ptr<DisplayItem>> items_;
-    std::vector<DisplayItem*> live_;  // items that may still need records
+    std::vector<DisplayItem*> live_;                  // items that may still need records
     std::unordered_map<int, DisplayItem*> occupied_;  // depth -> the item placed there
     int nextDepth_ = 1;
     std::vector<std::vector<uint8_t>> actions_;

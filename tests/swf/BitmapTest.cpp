@@ -28,7 +28,8 @@ test::TagInfo DefineTag(const std::shared_ptr<Bitmap>& bitmap) {
     movie.nextFrame();
     auto parsed = test::ReadMovie(movie.toBytes());
     for (const auto& t : parsed.tags)
-        if (t.code == 21 || t.code == 36) return t;
+        if (t.code == 21 || t.code == 36)
+            return t;
     ADD_FAILURE() << "no bitmap tag";
     return {};
 }
@@ -134,8 +135,8 @@ TEST(Bitmap, PaletteWithTransparency) {
     spec.bitDepth = 4;
     spec.colorType = PNG_COLOR_TYPE_PALETTE;
     spec.palette = {255, 255, 255, 0, 0, 255};
-    spec.trns = {255, 0};        // the second entry is transparent
-    spec.pixels = {0x01};        // 4-bit indices: 0, 1
+    spec.trns = {255, 0};  // the second entry is transparent
+    spec.pixels = {0x01};  // 4-bit indices: 0, 1
     test::WritePng(path, spec);
     std::string error;
     auto bitmap = Bitmap::FromPngFile(path, &error);
@@ -248,7 +249,8 @@ TEST(Bitmap, PngThatDoesNotDecodeGivesAClearError) {
     test::PngSpec spec;
     spec.width = 64;
     spec.height = 64;
-    for (int i = 0; i < 64 * 64 * 4; ++i) spec.pixels.push_back(static_cast<uint8_t>(i * 7919 >> 3));
+    for (int i = 0; i < 64 * 64 * 4; ++i)
+        spec.pixels.push_back(static_cast<uint8_t>(i * 7919 >> 3));
     test::WritePng(dir + "/whole.png", spec);
     std::string whole = test::ReadFile(dir + "/whole.png");
     test::WriteFile(dir + "/cut.png", whole.substr(0, whole.size() / 2));

@@ -36,7 +36,7 @@ TEST(BitFields, UnsignedSignedAndFixedFieldsPackMostSignificantBitFirst) {
     {
         BitWriter bits(out);
         bits.ub(5, 0b10101);
-        bits.sb(4, -3);      // 1101
+        bits.sb(4, -3);        // 1101
         bits.fb(18, 0x10000);  // 01 0000 0000 0000 0000
         bits.ub(1, 1);
     }  // flushed: padded with zeros

@@ -62,7 +62,9 @@ test::Movie Check(const std::vector<uint8_t>& bytes) {
     return m;
 }
 
-uint16_t Id(const TagInfo& t) { return static_cast<uint16_t>(t.body[0] | t.body[1] << 8); }
+uint16_t Id(const TagInfo& t) {
+    return static_cast<uint16_t>(t.body[0] | t.body[1] << 8);
+}
 
 TEST(Movie, HeaderOfTheSlideImageMovie) {
     Movie movie(5);
@@ -175,7 +177,8 @@ TEST(Movie, DependenciesComeFirstBitmapShapeButtonClip) {
             ids.push_back(Id(t));
         }
     }
-    EXPECT_EQ(codes, (std::vector<uint16_t>{kDefineShape, kJpeg2, kDefineShape, kButton2, kSprite, kSprite}));
+    EXPECT_EQ(codes, (std::vector<uint16_t>{kDefineShape, kJpeg2, kDefineShape, kButton2, kSprite,
+                                            kSprite}));
     EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
     auto picDef = test::DecodeShape(*m.withCode(kDefineShape)[1]);
     EXPECT_EQ(picDef.fills[0].bitmapId, 2);
@@ -303,7 +306,8 @@ TEST(Movie, RemovalEmitsRemoveObject2BeforeNewPlacements) {
     auto frames = test::SplitFrames(m.tags);
     ASSERT_EQ(m.frameCount, 3);
     std::vector<uint16_t> codes;
-    for (auto* t : frames[1]) codes.push_back(t->code);
+    for (auto* t : frames[1])
+        codes.push_back(t->code);
     EXPECT_EQ(codes, (std::vector<uint16_t>{kDefineShape, kRemove2, kPlace2}));
     EXPECT_EQ(frames[1][1]->body, (std::vector<uint8_t>{100, 0}));
     EXPECT_TRUE(frames[2].empty());
@@ -414,7 +418,8 @@ TEST(Movie, SaveWritesOnlyCompletedFrames) {
 TEST(Movie, AnExplicitFrameCountCompletesTheOpenFrameWithItsActionAndPads) {
     // The sound movie: n frames, the count set to n + 1, "stop();" lands in frame n + 1.
     Movie movie;
-    for (int i = 0; i < 3; ++i) movie.nextFrame();
+    for (int i = 0; i < 3; ++i)
+        movie.nextFrame();
     movie.setFrameCount(4);
     movie.addAction(kStop);
     auto m = Check(movie.toBytes());
@@ -423,7 +428,8 @@ TEST(Movie, AnExplicitFrameCountCompletesTheOpenFrameWithItsActionAndPads) {
     ASSERT_EQ(frames.size(), 5u);
     ASSERT_EQ(frames[3].size(), 1u);
     EXPECT_EQ(frames[3][0]->code, kDoAction);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(frames[i].empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(frames[i].empty());
 
     // A larger count pads with empty frames after the completed open frame.
     Movie padded;
@@ -474,8 +480,10 @@ TEST(Movie, MovieClipsCarryTheirOwnTimelineAndNest) {
     EXPECT_EQ(body[2] | body[3] << 8, 2);
     auto tags = test::ReadTags(body.data() + 4, body.size() - 4);
     std::vector<uint16_t> codes;
-    for (const auto& t : tags) codes.push_back(t.code);
-    EXPECT_EQ(codes, (std::vector<uint16_t>{kPlace2, kShowFrame, kPlace2, kDoAction, kShowFrame, 0}));
+    for (const auto& t : tags)
+        codes.push_back(t.code);
+    EXPECT_EQ(codes,
+              (std::vector<uint16_t>{kPlace2, kShowFrame, kPlace2, kDoAction, kShowFrame, 0}));
     auto move = test::DecodePlace(tags[2], 5);
     EXPECT_TRUE(move.move);
     EXPECT_EQ(move.depth, 1);
@@ -587,7 +595,8 @@ TEST(Movie, SaveIntoAMissingFolderFailsWithTheReasonAndNoTemporaryFile) {
     EXPECT_FALSE(movie.save(dir + "/taken.swf", &error));
     EXPECT_FALSE(error.empty());
     int files = 0;
-    for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(dir))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 0);
 
     EXPECT_FALSE(movie.save(dir + "/", &error));
@@ -610,12 +619,14 @@ TEST(Movie, SaveReplacesAnExistingFileAndLeavesOnlyTheTarget) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
-    EXPECT_EQ(fs::status(dir + "/m.swf").permissions() & fs::perms::owner_read, fs::perms::owner_read);
+    EXPECT_EQ(fs::status(dir + "/m.swf").permissions() & fs::perms::owner_read,
+              fs::perms::owner_read);
 }
 
 // Builds a movie with a bit of everything; the same on any thread.
 std::vector<uint8_t> BuildSample(int seed) {
-    auto jpeg = std::make_shared<std::vector<uint8_t>>(test::MakeJpeg(32, 32, 75, static_cast<uint8_t>(seed)));
+    auto jpeg = std::make_shared<std::vector<uint8_t>>(
+        test::MakeJpeg(32, 32, 75, static_cast<uint8_t>(seed)));
     Movie movie;
     movie.setDimension(320, 240);
     auto bitmap = Bitmap::FromJpeg(*jpeg, nullptr);
@@ -623,7 +634,8 @@ std::vector<uint8_t> BuildSample(int seed) {
     for (int i = 0; i < 50; ++i) {
         auto shape = std::make_shared<Shape>();
         shape->setRightFill(shape->addBitmapFill(bitmap));
-        shape->setLine(1 + i % 3, Rgba{static_cast<uint8_t>(i), 0, 0, static_cast<uint8_t>(200 + i)});
+        shape->setLine(1 + i % 3,
+                       Rgba{static_cast<uint8_t>(i), 0, 0, static_cast<uint8_t>(200 + i)});
         shape->movePenTo(i, seed);
         shape->drawCircle(5 + i);
         auto item = clip->add(shape);
@@ -642,11 +654,14 @@ std::vector<uint8_t> BuildSample(int seed) {
 
 TEST(Movie, MoviesAreBuiltOnSeveralThreadsAtOnce) {
     std::vector<std::vector<uint8_t>> expected;
-    for (int i = 0; i < 4; ++i) expected.push_back(BuildSample(i));
+    for (int i = 0; i < 4; ++i)
+        expected.push_back(BuildSample(i));
     std::vector<std::vector<uint8_t>> got(4);
     std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back([&got, i] { got[i] = BuildSample(i); });
-    for (auto& t : threads) t.join();
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&got, i] { got[i] = BuildSample(i); });
+    for (auto& t : threads)
+        t.join();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(got[i], expected[i]);
         Check(got[i]);

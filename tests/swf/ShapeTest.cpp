@@ -22,7 +22,8 @@ test::DecodedShape Define(const std::shared_ptr<Shape>& shape, int* code = nullp
     auto parsed = test::ReadMovie(movie.toBytes());
     for (const auto& tag : parsed.tags) {
         if (tag.code == 2 || tag.code == 22 || tag.code == 32) {
-            if (code) *code = tag.code;
+            if (code)
+                *code = tag.code;
             return test::DecodeShape(tag);
         }
     }
@@ -96,11 +97,13 @@ TEST(Shape, AbsoluteAndRelativeDrawingAgreeAndDoNotDrift) {
     // Thirds of a unit do not add up in twips; positions are rounded, not deltas.
     auto shape = std::make_shared<Shape>();
     shape->setLine(1, Rgba{});
-    for (int i = 0; i < 30; ++i) shape->drawLine(1.0 / 3.0, 0);
+    for (int i = 0; i < 30; ++i)
+        shape->drawLine(1.0 / 3.0, 0);
     auto s = Define(shape);
     int32_t x = 0;
     for (const auto& r : s.records)
-        if (r.kind == DecodedRecord::Straight) x += r.dx;
+        if (r.kind == DecodedRecord::Straight)
+            x += r.dx;
     EXPECT_EQ(x, 200);  // 10 units
     EXPECT_NEAR(shape->penX(), 10.0, 1e-9);
 }

@@ -17,7 +17,8 @@ public:
     uint32_t ub(int bits) {
         uint32_t v = 0;
         for (int i = 0; i < bits; ++i) {
-            if (pos_ / 8 >= size_) throw std::runtime_error("bit reader past the end");
+            if (pos_ / 8 >= size_)
+                throw std::runtime_error("bit reader past the end");
             int bit = (data_[pos_ / 8] >> (7 - pos_ % 8)) & 1;
             v = (v << 1) | static_cast<uint32_t>(bit);
             ++pos_;
@@ -25,9 +26,11 @@ public:
         return v;
     }
     int32_t sb(int bits) {
-        if (bits == 0) return 0;
+        if (bits == 0)
+            return 0;
         uint32_t v = ub(bits);
-        if (bits < 32 && (v & (1u << (bits - 1)))) v |= ~((1u << bits) - 1);
+        if (bits < 32 && (v & (1u << (bits - 1))))
+            v |= ~((1u << bits) - 1);
         return static_cast<int32_t>(v);
     }
     void align() { pos_ = (pos_ + 7) / 8 * 8; }
@@ -35,7 +38,8 @@ public:
     size_t bitPos() const { return pos_; }
     uint8_t u8() {
         align();
-        if (pos_ / 8 >= size_) throw std::runtime_error("byte reader past the end");
+        if (pos_ / 8 >= size_)
+            throw std::runtime_error("byte reader past the end");
         uint8_t v = data_[pos_ / 8];
         pos_ += 8;
         return v;
@@ -50,7 +54,8 @@ public:
     }
     std::string str() {
         std::string s;
-        while (uint8_t c = u8()) s.push_back(static_cast<char>(c));
+        while (uint8_t c = u8())
+            s.push_back(static_cast<char>(c));
         return s;
     }
 
@@ -114,17 +119,20 @@ inline std::vector<TagInfo> ReadTags(const uint8_t* p, size_t size) {
         t.code = word >> 6;
         uint32_t length = word & 0x3F;
         if (length == 0x3F) {
-            if (i + 4 > size) throw std::runtime_error("truncated long tag header");
+            if (i + 4 > size)
+                throw std::runtime_error("truncated long tag header");
             length = p[i] | p[i + 1] << 8 | p[i + 2] << 16 | static_cast<uint32_t>(p[i + 3]) << 24;
             i += 4;
             t.longForm = true;
         }
-        if (i + length > size) throw std::runtime_error("tag body past the end");
+        if (i + length > size)
+            throw std::runtime_error("tag body past the end");
         t.body.assign(p + i, p + i + length);
         i += length;
         bool end = t.code == 0;
         tags.push_back(std::move(t));
-        if (end) break;
+        if (end)
+            break;
     }
     return tags;
 }
@@ -141,14 +149,16 @@ struct Movie {
     std::vector<const TagInfo*> withCode(uint16_t code) const {
         std::vector<const TagInfo*> out;
         for (const auto& t : tags)
-            if (t.code == code) out.push_back(&t);
+            if (t.code == code)
+                out.push_back(&t);
         return out;
     }
     int count(uint16_t code) const { return static_cast<int>(withCode(code).size()); }
 };
 
 inline Movie ReadMovie(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 12) throw std::runtime_error("too short for a SWF header");
+    if (bytes.size() < 12)
+        throw std::runtime_error("too short for a SWF header");
     Movie m;
     m.signature.assign(bytes.begin(), bytes.begin() + 3);
     m.version = bytes[3];

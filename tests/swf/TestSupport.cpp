@@ -46,7 +46,8 @@ std::vector<uint8_t> MakeJpeg(int width, int height, int quality, uint8_t seed) 
 
 void WritePng(const std::string& path, const PngSpec& spec) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -55,14 +56,15 @@ void WritePng(const std::string& path, const PngSpec& spec) {
         throw std::runtime_error("libpng failed writing " + path);
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, spec.colorType,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
+                 static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colorType,
                  spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
         palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_color_16 trnsColor{};
     if (!spec.trns.empty()) {
         if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -86,7 +88,8 @@ void WritePng(const std::string& path, const PngSpec& spec) {
     std::vector<png_bytep> rows(static_cast<size_t>(spec.height));
     std::vector<uint8_t> pixels = spec.pixels;
     pixels.resize(rowBytes * spec.height);
-    for (int y = 0; y < spec.height; ++y) rows[y] = pixels.data() + y * rowBytes;
+    for (int y = 0; y < spec.height; ++y)
+        rows[y] = pixels.data() + y * rowBytes;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -95,7 +98,8 @@ void WritePng(const std::string& path, const PngSpec& spec) {
 
 std::vector<uint8_t> Inflate(const std::vector<uint8_t>& data) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw std::runtime_error("inflateInit");
+    if (inflateInit(&z) != Z_OK)
+        throw std::runtime_error("inflateInit");
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(data.size());
     std::vector<uint8_t> out;
@@ -132,16 +136,20 @@ std::vector<DecodedRecord> DecodeShapeRecords(BitReader& r) {
                 out.push_back(d);
                 break;
             }
-            if (newStyles) throw std::runtime_error("new styles not expected");
+            if (newStyles)
+                throw std::runtime_error("new styles not expected");
             d.kind = DecodedRecord::Style;
             if (d.hasMove) {
                 int n = static_cast<int>(r.ub(5));
                 d.moveX = r.sb(n);
                 d.moveY = r.sb(n);
             }
-            if (d.hasFill0) d.fill0 = r.ub(fillBits);
-            if (d.hasFill1) d.fill1 = r.ub(fillBits);
-            if (d.hasLine) d.line = r.ub(lineBits);
+            if (d.hasFill0)
+                d.fill0 = r.ub(fillBits);
+            if (d.hasFill1)
+                d.fill1 = r.ub(fillBits);
+            if (d.hasLine)
+                d.line = r.ub(lineBits);
         } else if (r.ub(1) == 1) {
             d.kind = DecodedRecord::Straight;
             d.numBits = static_cast<int>(r.ub(4)) + 2;
@@ -178,7 +186,8 @@ DecodedShape DecodeShape(const TagInfo& tag) {
     s.bounds = ReadRect(r);
     auto count = [&]() -> size_t {
         size_t n = r.u8();
-        if (n == 0xFF && version >= 2) n = r.u16();
+        if (n == 0xFF && version >= 2)
+            n = r.u16();
         return n;
     };
     size_t fills = count();
@@ -189,7 +198,8 @@ DecodedShape DecodeShape(const TagInfo& tag) {
             f.r = r.u8();
             f.g = r.u8();
             f.b = r.u8();
-            if (version >= 3) f.a = r.u8();
+            if (version >= 3)
+                f.a = r.u8();
         } else if (f.type >= 0x40 && f.type <= 0x43) {
             f.bitmapId = r.u16();
             f.matrix = ReadMatrix(r);
@@ -205,46 +215,58 @@ DecodedShape DecodeShape(const TagInfo& tag) {
         l.r = r.u8();
         l.g = r.u8();
         l.b = r.u8();
-        if (version >= 3) l.a = r.u8();
+        if (version >= 3)
+            l.a = r.u8();
         s.lines.push_back(l);
     }
     s.records = DecodeShapeRecords(r);
-    if (r.bytePos() != tag.body.size()) throw std::runtime_error("bytes left after the shape");
+    if (r.bytePos() != tag.body.size())
+        throw std::runtime_error("bytes left after the shape");
     return s;
 }
 
 DecodedPlace DecodePlace(const TagInfo& tag, int version) {
-    if (tag.code != 26) throw std::runtime_error("not a PlaceObject2");
+    if (tag.code != 26)
+        throw std::runtime_error("not a PlaceObject2");
     BitReader r(tag.body.data(), tag.body.size());
     DecodedPlace p;
     uint8_t flags = r.u8();
     p.hasClipActions = flags & 0x80;
     p.hasClipDepth = flags & 0x40;
     p.hasName = flags & 0x20;
-    if (flags & 0x18) throw std::runtime_error("ratio or colour transform not expected");
+    if (flags & 0x18)
+        throw std::runtime_error("ratio or colour transform not expected");
     p.hasMatrix = flags & 0x04;
     p.hasCharacter = flags & 0x02;
     p.move = flags & 0x01;
     p.depth = r.u16();
-    if (p.hasCharacter) p.characterId = r.u16();
-    if (p.hasMatrix) p.matrix = ReadMatrix(r);
-    if (p.hasName) p.name = r.str();
-    if (p.hasClipDepth) p.clipDepth = r.u16();
+    if (p.hasCharacter)
+        p.characterId = r.u16();
+    if (p.hasMatrix)
+        p.matrix = ReadMatrix(r);
+    if (p.hasName)
+        p.name = r.str();
+    if (p.hasClipDepth)
+        p.clipDepth = r.u16();
     if (p.hasClipActions) {
         auto flagsField = [&]() -> uint32_t { return version >= 6 ? r.u32() : r.u16(); };
-        if (r.u16() != 0) throw std::runtime_error("clip actions: reserved field not 0");
+        if (r.u16() != 0)
+            throw std::runtime_error("clip actions: reserved field not 0");
         p.allEvents = flagsField();
         for (;;) {
             uint32_t events = flagsField();
-            if (events == 0) break;
+            if (events == 0)
+                break;
             uint32_t size = r.u32();
             DecodedPlace::ClipAction a;
             a.events = events;
-            for (uint32_t i = 0; i < size; ++i) a.actions.push_back(r.u8());
+            for (uint32_t i = 0; i < size; ++i)
+                a.actions.push_back(r.u8());
             p.clipActions.push_back(a);
         }
     }
-    if (r.bytePos() != tag.body.size()) throw std::runtime_error("bytes left after PlaceObject2");
+    if (r.bytePos() != tag.body.size())
+        throw std::runtime_error("bytes left after PlaceObject2");
     return p;
 }
 

@@ -26,7 +26,7 @@ struct PngSpec {
     int bitDepth = 8;
     int colorType = 6;  // PNG_COLOR_TYPE_RGBA
     bool interlaced = false;
-    std::vector<uint8_t> pixels;  // packed rows
+    std::vector<uint8_t> pixels;   // packed rows
     std::vector<uint8_t> palette;  // r, g, b triples
     std::vector<uint8_t> trns;     // palette alphas, or one grey / RGB value (16-bit each)
 };
