@@ -19,7 +19,7 @@ struct FontUsage {
     int bold = 0;      // non-zero: bold (0 or -1 in `fonts`, 0 or 1 in the fallback slots)
     int italic = 0;    // non-zero: italic
     std::string text;  // UTF-8 text of all runs in this face and style, duplicates included
-    std::vector<uint32_t> codes;  // bullet codes (low 16 bits: a UTF-16 code unit)
+    std::vector<uint32_t> codes;                  // bullet codes (low 16 bits: a UTF-16 code unit)
     std::shared_ptr<const swf::Font> fontHandle;  // the movie font, once captured
 };
 

@@ -20,8 +20,8 @@ namespace {
 constexpr size_t kMaxSafeNameBytes = 200;
 
 bool IsSafeFileNameByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == ' ' || c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || c == '-';
 }
 
 // A folder of its own for this conversion's font files, so that conversions running at
@@ -48,7 +48,8 @@ public:
         return true;
     }
     ~FontFolder() {
-        if (!path_.empty()) QDir(QString::fromStdString(path_)).removeRecursively();
+        if (!path_.empty())
+            QDir(QString::fromStdString(path_)).removeRecursively();
     }
     const std::string& path() const { return path_; }
 
@@ -64,11 +65,11 @@ bool CaptureFont(FontUsage& usage, bool fallback, const std::string& folder) {
         return false;
     }
     capture.AddCharacters(usage.text);
-    for (uint32_t code : usage.codes) capture.AddCode(code & 0xFFFF);
+    for (uint32_t code : usage.codes)
+        capture.AddCode(code & 0xFFFF);
     if (capture.SkippedCharacters() > 0) {
         ReportError(std::to_string(capture.SkippedCharacters()) + " characters in the font \"" +
-                        usage.face +
-                        "\" lie beyond the Basic Multilingual Plane and are left out.",
+                        usage.face + "\" lie beyond the Basic Multilingual Plane and are left out.",
                     ReportKind::Warning);
     }
     std::string why;
@@ -77,7 +78,8 @@ bool CaptureFont(FontUsage& usage, bool fallback, const std::string& folder) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         std::string text = "Can't open temporary file " + path;
-        if (!why.empty()) text += "\n" + why;
+        if (!why.empty())
+            text += "\n" + why;
         ReportError(text);
         return false;
     }
@@ -94,9 +96,12 @@ bool CaptureFont(FontUsage& usage, bool fallback, const std::string& folder) {
 }  // namespace
 
 std::string FontStyleSuffix(int bold, int italic) {
-    if (bold && italic) return "_bi";
-    if (bold) return "_b";
-    if (italic) return "_i";
+    if (bold && italic)
+        return "_bi";
+    if (bold)
+        return "_b";
+    if (italic)
+        return "_i";
     return "";
 }
 
@@ -107,13 +112,16 @@ std::string FontDefinitionFileName(const FontUsage& usage, bool fallback) {
     } else {
         static const char kHex[] = "0123456789ABCDEF";
         for (unsigned char c : usage.face) {
-            std::string piece = IsSafeFileNameByte(c) ? std::string(1, static_cast<char>(c))
-                                                      : std::string{'%', kHex[c >> 4], kHex[c & 15]};
-            if (name.size() + piece.size() > kMaxSafeNameBytes) break;
+            std::string piece = IsSafeFileNameByte(c)
+                                    ? std::string(1, static_cast<char>(c))
+                                    : std::string{'%', kHex[c >> 4], kHex[c & 15]};
+            if (name.size() + piece.size() > kMaxSafeNameBytes)
+                break;
             name += piece;
         }
         // A face of nothing but spaces, or none at all, still needs a visible name.
-        if (name.find_first_not_of(' ') == std::string::npos) name = "%" + name;
+        if (name.find_first_not_of(' ') == std::string::npos)
+            name = "%" + name;
     }
     return name + FontStyleSuffix(usage.bold, usage.italic) + ".fdb";
 }
@@ -126,11 +134,14 @@ bool CaptureFonts(PresentationModel& model) {
         return false;
     }
     for (FontUsage& slot : model.fallbackFonts) {
-        if (slot.text.empty()) continue;
-        if (!CaptureFont(slot, true, folder.path())) return false;
+        if (slot.text.empty())
+            continue;
+        if (!CaptureFont(slot, true, folder.path()))
+            return false;
     }
     for (FontUsage& usage : model.fonts) {
-        if (!CaptureFont(usage, false, folder.path())) return false;
+        if (!CaptureFont(usage, false, folder.path()))
+            return false;
     }
     return true;
 }

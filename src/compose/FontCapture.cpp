@@ -9,7 +9,8 @@ namespace lv {
 
 FontCapture::FontCapture(const std::string& face, bool italic, bool bold)
     : name_(face), italic_(italic), bold_(bold) {
-    if (!MatchFont(face, bold, italic, match_, &error_)) return;
+    if (!MatchFont(face, bold, italic, match_, &error_))
+        return;
     face_ = FontFace::Open(match_, face, &error_);
 }
 
@@ -20,8 +21,15 @@ void FontCapture::AddCharacters(std::string_view text) {
     while (i < text.size()) {
         auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
         uint8_t b = byte(i);
-        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        uint32_t code = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        int length = b < 0x80           ? 1
+                     : (b >> 5) == 0x6  ? 2
+                     : (b >> 4) == 0xE  ? 3
+                     : (b >> 3) == 0x1E ? 4
+                                        : 0;
+        uint32_t code = length == 1   ? b
+                        : length == 2 ? (b & 0x1F)
+                        : length == 3 ? (b & 0x0F)
+                                      : (b & 0x07);
         bool valid = length > 0 && i + length <= text.size();
         for (int k = 1; valid && k < length; ++k) {
             valid = (byte(i + k) & 0xC0) == 0x80;
@@ -44,12 +52,14 @@ void FontCapture::AddCharacters(std::string_view text) {
 void FontCapture::AddCode(uint32_t code) {
     uint16_t unit = static_cast<uint16_t>(code & 0xFFFF);
     auto at = std::lower_bound(codes_.begin(), codes_.end(), unit);
-    if (at == codes_.end() || *at != unit) codes_.insert(at, unit);
+    if (at == codes_.end() || *at != unit)
+        codes_.insert(at, unit);
 }
 
 bool FontCapture::BuildFontDefinition(FontDefinition& font, std::string* error) const {
     if (!face_) {
-        if (error) *error = error_;
+        if (error)
+            *error = error_;
         return false;
     }
     font = FontDefinition{};
@@ -66,13 +76,15 @@ bool FontCapture::BuildFontDefinition(FontDefinition& font, std::string* error) 
         if (!face_->LoadGlyph(face_->GlyphIndex(code), outline, advance, &why)) {
             char name[16];
             std::snprintf(name, sizeof name, "U+%04X", code);
-            if (error) *error = std::string("character ") + name + ": " + why;
+            if (error)
+                *error = std::string("character ") + name + ": " + why;
             return false;
         }
         font.offsets.push_back(static_cast<uint32_t>(font.shapes.Length()));
         font.advances.push_back(advance);
         if (!WriteGlyphShape(outline, font.shapes)) {
-            if (error) *error = "the outline of a character reaches beyond the font's em";
+            if (error)
+                *error = "the outline of a character reaches beyond the font's em";
             return false;
         }
     }

@@ -3,7 +3,8 @@
 namespace lv {
 
 void GlyphShapeWriter::WriteBits(int bits, int32_t value) {
-    if (bits <= 0) return;
+    if (bits <= 0)
+        return;
     uint64_t mask = bits >= 32 ? 0xFFFFFFFFull : ((1ull << bits) - 1);
     pending_ = (pending_ << bits) | (static_cast<uint32_t>(value) & mask);
     pendingBits_ += bits;
@@ -25,7 +26,8 @@ void GlyphShapeWriter::WriteU32(uint32_t value) {
 }
 
 void GlyphShapeWriter::Align() {
-    if (pendingBits_ > 0) WriteBits(8 - pendingBits_, 0);
+    if (pendingBits_ > 0)
+        WriteBits(8 - pendingBits_, 0);
 }
 
 void GlyphShapeWriter::Append(const GlyphShapeWriter& other) {
@@ -33,7 +35,8 @@ void GlyphShapeWriter::Append(const GlyphShapeWriter& other) {
         bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
         return;
     }
-    for (uint8_t b : other.bytes_) WriteU8(b);
+    for (uint8_t b : other.bytes_)
+        WriteU8(b);
 }
 
 bool GlyphShapeWriter::Save(std::FILE* file) const {
@@ -42,7 +45,8 @@ bool GlyphShapeWriter::Save(std::FILE* file) const {
 
 int SignedBitCount(uint32_t magnitude) {
     int bits = 1;
-    while (bits < 32 && (magnitude >> (bits - 1)) != 0) ++bits;
+    while (bits < 32 && (magnitude >> (bits - 1)) != 0)
+        ++bits;
     return magnitude == 0 ? 1 : bits;
 }
 

@@ -14,17 +14,20 @@ bool FontCapture::WriteFontDefinition(const std::string& path, std::string* erro
     // place of this font, and text would silently lose characters.
     auto fail = [&](const std::string& why) {
         ::unlink(path.c_str());
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return false;
     };
     FontDefinition font;
     std::string why;
-    if (!BuildFontDefinition(font, &why)) return fail(why);
+    if (!BuildFontDefinition(font, &why))
+        return fail(why);
     std::vector<uint8_t> bytes = EncodeFontDefinition(font);
 
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail("can't create " + temp + ": " + std::strerror(errno));
+    if (fd < 0)
+        return fail("can't create " + temp + ": " + std::strerror(errno));
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
         int e = errno;
@@ -39,7 +42,8 @@ bool FontCapture::WriteFontDefinition(const std::string& path, std::string* erro
         e = errno;
     }
     if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (written) e = errno;
+        if (written)
+            e = errno;
         ::unlink(temp.c_str());
         return fail("can't write " + path + ": " + std::strerror(e));
     }

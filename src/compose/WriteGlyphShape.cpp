@@ -12,12 +12,16 @@ struct Point {
 };
 
 // 26.6, y up → whole units (floor), y down.
-Point ToUnits(const OutlinePoint& p) { return {p.x >> 6, -(p.y >> 6)}; }
+Point ToUnits(const OutlinePoint& p) {
+    return {p.x >> 6, -(p.y >> 6)};
+}
 
 // An edge's NumBits field holds bit counts up to 17.
 constexpr int kMaxEdgeBits = 17;
 
-uint32_t Magnitude(int32_t v) { return static_cast<uint32_t>(std::abs(v)); }
+uint32_t Magnitude(int32_t v) {
+    return static_cast<uint32_t>(std::abs(v));
+}
 
 class GlyphEdges {
 public:
@@ -40,12 +44,14 @@ public:
         out_.WriteBits(5, bits);
         out_.WriteBits(bits, p.x);
         out_.WriteBits(bits, p.y);
-        if (first) out_.WriteBits(1, 1);  // fill style 1
+        if (first)
+            out_.WriteBits(1, 1);  // fill style 1
         pen_ = p;
     }
 
     void line(Point p) {
-        if (p.x == pen_.x && p.y == pen_.y) ++p.x;
+        if (p.x == pen_.x && p.y == pen_.y)
+            ++p.x;
         int32_t dx = p.x - pen_.x, dy = p.y - pen_.y;
         int bits = SignedBitCount(std::max(Magnitude(dx), Magnitude(dy)));
         fits_ = fits_ && bits <= kMaxEdgeBits;
@@ -69,11 +75,13 @@ public:
     }
 
     void curve(Point c, Point a) {
-        if (c.x == pen_.x && c.y == pen_.y) ++c.x;
-        if (a.x == c.x && a.y == c.y) ++a.x;
+        if (c.x == pen_.x && c.y == pen_.y)
+            ++c.x;
+        if (a.x == c.x && a.y == c.y)
+            ++a.x;
         int32_t cdx = c.x - pen_.x, cdy = c.y - pen_.y, adx = a.x - c.x, ady = a.y - c.y;
-        int bits = SignedBitCount(std::max({Magnitude(cdx), Magnitude(cdy), Magnitude(adx),
-                                            Magnitude(ady)}));
+        int bits = SignedBitCount(
+            std::max({Magnitude(cdx), Magnitude(cdy), Magnitude(adx), Magnitude(ady)}));
         fits_ = fits_ && bits <= kMaxEdgeBits;
         out_.WriteBits(1, 1);  // edge
         out_.WriteBits(1, 0);  // curved
@@ -114,7 +122,8 @@ bool WriteGlyphShape(const GlyphOutline& outline, GlyphShapeWriter& stream) {
         first = false;
         for (const OutlineCurve& curve : contour.curves) {
             if (curve.line) {
-                for (const OutlinePoint& p : curve.points) edges.line(ToUnits(p));
+                for (const OutlinePoint& p : curve.points)
+                    edges.line(ToUnits(p));
                 continue;
             }
             // A quadratic B-spline: control k, then the midpoint of controls k and k+1,

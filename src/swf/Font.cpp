@@ -21,12 +21,14 @@ struct FieldReader {
     bool overrun = false;
 
     bool has(size_t n) {
-        if (pos + n > data.size()) overrun = true;
+        if (pos + n > data.size())
+            overrun = true;
         return !overrun;
     }
     uint32_t u8() { return has(1) ? data[pos++] : 0; }
     uint32_t u16() {
-        if (!has(2)) return 0;
+        if (!has(2))
+            return 0;
         uint32_t v = data[pos] | (data[pos + 1] << 8);
         pos += 2;
         return v;
@@ -37,11 +39,13 @@ struct FieldReader {
     }
     // Skips a RECT record: its Nbits, then four fields of that size.
     void skipRect() {
-        if (!has(1)) return;
+        if (!has(1))
+            return;
         int bits = data[pos] >> 3;
         size_t total = 5 + 4 * static_cast<size_t>(bits);
         size_t bytes = (total + 7) / 8;
-        if (has(bytes)) pos += bytes;
+        if (has(bytes))
+            pos += bytes;
     }
 };
 
@@ -50,25 +54,28 @@ struct FieldReader {
 std::shared_ptr<Font> Font::FromDefinitionFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "can't open " + path + ": " + std::strerror(errno);
+        if (error)
+            *error = "can't open " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     if (in.bad()) {
-        if (error) *error = "can't read " + path;
+        if (error)
+            *error = "can't read " + path;
         return nullptr;
     }
     std::string why;
     auto font = FromDefinition(bytes, &why);
-    if (!font && error) *error = path + ": " + why;
+    if (!font && error)
+        *error = path + ": " + why;
     return font;
 }
 
-std::shared_ptr<Font> Font::FromDefinition(const std::vector<uint8_t>& bytes,
-                                           std::string* error) {
+std::shared_ptr<Font> Font::FromDefinition(const std::vector<uint8_t>& bytes, std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<Font> {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return nullptr;
     };
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "fdb ", 4) != 0)
@@ -90,13 +97,16 @@ std::shared_ptr<Font> Font::FromDefinition(const std::vector<uint8_t>& bytes,
         r.pos += nameLength;
     }
     uint32_t n = r.u16();
-    if (r.overrun) return fail("the file ends inside the font header");
+    if (r.overrun)
+        return fail("the file ends inside the font header");
 
     // Offsets count from the start of the offset table.
     size_t tableStart = r.pos;
     std::vector<uint32_t> offsets(n + 1);
-    for (uint32_t i = 0; i <= n; ++i) offsets[i] = wideOffsets ? r.u32() : r.u16();
-    if (r.overrun) return fail("the file ends inside the glyph offset table");
+    for (uint32_t i = 0; i <= n; ++i)
+        offsets[i] = wideOffsets ? r.u32() : r.u16();
+    if (r.overrun)
+        return fail("the file ends inside the glyph offset table");
     size_t tableSize = r.pos - tableStart;
     for (uint32_t i = 0; i <= n; ++i) {
         bool ascending = i == 0 ? offsets[0] == tableSize : offsets[i] >= offsets[i - 1];
@@ -111,15 +121,18 @@ std::shared_ptr<Font> Font::FromDefinition(const std::vector<uint8_t>& bytes,
         if (i > 0 && font->codes_[i] <= font->codes_[i - 1])
             return fail("the code table is not strictly ascending");
     }
-    if (r.overrun) return fail("the file ends inside the code table");
+    if (r.overrun)
+        return fail("the file ends inside the code table");
 
     font->advances_.assign(n, 0);
     if (hasLayout) {
         font->ascent_ = static_cast<int>(r.u16());
         font->descent_ = static_cast<int>(r.u16());
         font->leading_ = static_cast<int>(r.u16());
-        for (uint32_t i = 0; i < n; ++i) font->advances_[i] = static_cast<int16_t>(r.u16());
-        for (uint32_t i = 0; i < n; ++i) r.skipRect();
+        for (uint32_t i = 0; i < n; ++i)
+            font->advances_[i] = static_cast<int16_t>(r.u16());
+        for (uint32_t i = 0; i < n; ++i)
+            r.skipRect();
         uint32_t kerningCount = r.u16();
         for (uint32_t i = 0; i < kerningCount && !r.overrun; ++i) {
             uint32_t first = wideCodes ? r.u16() : r.u8();
@@ -127,7 +140,8 @@ std::shared_ptr<Font> Font::FromDefinition(const std::vector<uint8_t>& bytes,
             auto amount = static_cast<int16_t>(r.u16());
             font->kerning_.push_back(Kerning{first << 16 | second, amount});
         }
-        if (r.overrun) return fail("the file ends inside the font layout");
+        if (r.overrun)
+            return fail("the file ends inside the font layout");
         std::stable_sort(font->kerning_.begin(), font->kerning_.end(),
                          [](const Kerning& a, const Kerning& b) { return a.pair < b.pair; });
     }

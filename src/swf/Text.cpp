@@ -72,8 +72,10 @@ struct Text::Data {
             previous = glyph;
             previousCode = static_cast<uint16_t>(code);
         }
-        if (run.glyphs.empty()) return;
-        run.glyphs.back().advance = static_cast<int32_t>(start + std::llround(pen * scale) - placed);
+        if (run.glyphs.empty())
+            return;
+        run.glyphs.back().advance =
+            static_cast<int32_t>(start + std::llround(pen * scale) - placed);
         penTwips = start + std::llround(pen * scale);
         ascentTwips = std::max(ascentTwips, font->ascent() * scale);
         descentTwips = std::max(descentTwips, font->descent() * scale);
@@ -84,9 +86,15 @@ struct Text::Data {
 Text::Text() : data_(std::make_unique<Data>()) {}
 Text::~Text() = default;
 
-void Text::setFont(std::shared_ptr<const Font> font) { data_->font = std::move(font); }
-void Text::setColor(Rgba color) { data_->color = color; }
-void Text::setHeight(double height) { data_->height = height; }
+void Text::setFont(std::shared_ptr<const Font> font) {
+    data_->font = std::move(font);
+}
+void Text::setColor(Rgba color) {
+    data_->color = color;
+}
+void Text::setHeight(double height) {
+    data_->height = height;
+}
 
 void Text::addUtf8String(std::string_view text) {
     std::vector<uint32_t> codes;
@@ -94,8 +102,15 @@ void Text::addUtf8String(std::string_view text) {
     while (i < text.size()) {
         auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
         uint8_t b = byte(i);
-        int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        uint32_t code = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        int length = b < 0x80           ? 1
+                     : (b >> 5) == 0x6  ? 2
+                     : (b >> 4) == 0xE  ? 3
+                     : (b >> 3) == 0x1E ? 4
+                                        : 0;
+        uint32_t code = length == 1   ? b
+                        : length == 2 ? (b & 0x1F)
+                        : length == 3 ? (b & 0x0F)
+                                      : (b & 0x07);
         bool valid = length > 0 && i + length <= text.size();
         for (int k = 1; valid && k < length; ++k) {
             valid = (byte(i + k) & 0xC0) == 0x80;
@@ -128,16 +143,21 @@ void Text::addUtf16String(std::u16string_view text) {
     data_->add(codes);
 }
 
-double Text::penX() const { return data_->penTwips / 20.0; }
+double Text::penX() const {
+    return data_->penTwips / 20.0;
+}
 
 Bounds Text::bounds() const {
-    if (data_->runs.empty()) return Bounds{};
-    return Bounds{0, -data_->ascentTwips / 20.0, data_->penTwips / 20.0, data_->descentTwips / 20.0};
+    if (data_->runs.empty())
+        return Bounds{};
+    return Bounds{0, -data_->ascentTwips / 20.0, data_->penTwips / 20.0,
+                  data_->descentTwips / 20.0};
 }
 
 void Text::dependencies(std::vector<std::shared_ptr<const Character>>& out) const {
     for (const auto& run : data_->runs) {
-        if (std::find(out.begin(), out.end(), run.font) == out.end()) out.push_back(run.font);
+        if (std::find(out.begin(), out.end(), run.font) == out.end())
+            out.push_back(run.font);
     }
 }
 
@@ -195,7 +215,8 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
             // TEXTRECORD: type 1, three reserved bits, HasFont, HasColor, HasYOffset,
             // HasXOffset. The first record states where the line starts.
             w.u8(0x80 | (newFont ? 0x08 : 0) | (newColor ? 0x04 : 0) | (first ? 0x03 : 0));
-            if (newFont) w.u16(context.idOf(*run.font));
+            if (newFont)
+                w.u16(context.idOf(*run.font));
             if (newColor) {
                 if (alpha)
                     WriteRgba(body, c);
@@ -206,7 +227,8 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
                 w.u16(0);  // XOffset
                 w.u16(0);  // YOffset
             }
-            if (newFont) w.u16(run.height);
+            if (newFont)
+                w.u16(run.height);
             size_t count = std::min(kMaxGlyphsPerRecord, run.glyphs.size() - from);
             w.u8(static_cast<uint32_t>(count));
             {

@@ -35,15 +35,18 @@ struct FontFace::Impl {
     FT_Matrix matrix{0x10000, 0, 0, 0x10000};
 
     ~Impl() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
     }
     // Font design units to 1024-unit em units, rounded.
     int scale(long units) const {
         return static_cast<int>(std::lround(static_cast<double>(units) * kEm / face->units_per_EM));
     }
     uint32_t lookUp(FT_CharMap map, uint32_t code) const {
-        if (!map) return 0;
+        if (!map)
+            return 0;
         FT_Set_Charmap(face, map);
         return FT_Get_Char_Index(face, code);
     }
@@ -55,24 +58,30 @@ FontFace::~FontFace() = default;
 std::unique_ptr<FontFace> FontFace::Open(const FontMatch& match, const std::string& face,
                                          std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return nullptr;
     };
     auto impl = std::make_unique<Impl>();
     impl->file = match.file;
     impl->requestedFace = face;
     FT_Error e = FT_Init_FreeType(&impl->library);
-    if (e) return fail("FreeType could not start: " + FreeTypeError(e));
+    if (e)
+        return fail("FreeType could not start: " + FreeTypeError(e));
     e = FT_New_Face(impl->library, match.file.c_str(), match.index, &impl->face);
-    if (e) return fail("can't read the font file " + match.file + ": " + FreeTypeError(e));
+    if (e)
+        return fail("can't read the font file " + match.file + ": " + FreeTypeError(e));
     if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0)
         return fail("the font file " + match.file + " has no outlines");
     e = FT_Set_Pixel_Sizes(impl->face, kEm, kEm);
-    if (e) return fail("can't size the font " + match.file + ": " + FreeTypeError(e));
+    if (e)
+        return fail("can't size the font " + match.file + ": " + FreeTypeError(e));
     for (int i = 0; i < impl->face->num_charmaps; ++i) {
         FT_CharMap map = impl->face->charmaps[i];
-        if (map->encoding == FT_ENCODING_UNICODE && !impl->unicodeMap) impl->unicodeMap = map;
-        if (map->encoding == FT_ENCODING_MS_SYMBOL && !impl->symbolMap) impl->symbolMap = map;
+        if (map->encoding == FT_ENCODING_UNICODE && !impl->unicodeMap)
+            impl->unicodeMap = map;
+        if (map->encoding == FT_ENCODING_MS_SYMBOL && !impl->symbolMap)
+            impl->symbolMap = map;
     }
     impl->embolden = match.embolden;
     if (match.hasMatrix) {
@@ -91,16 +100,21 @@ uint32_t FontFace::GlyphIndex(uint32_t code) const {
         if (d.symbolMap) {
             // Symbol maps hold either the private-use code or the plain byte.
             uint32_t index = d.lookUp(d.symbolMap, code);
-            if (!index) index = d.lookUp(d.symbolMap, code & 0xFF);
-            if (index) return index;
+            if (!index)
+                index = d.lookUp(d.symbolMap, code & 0xFF);
+            if (index)
+                return index;
         }
         uint32_t unicode = SymbolCodeToUnicode(code, d.requestedFace);
-        if (unicode) return d.lookUp(d.unicodeMap, unicode);
+        if (unicode)
+            return d.lookUp(d.unicodeMap, unicode);
         return d.lookUp(d.unicodeMap, code);
     }
-    if (d.unicodeMap) return d.lookUp(d.unicodeMap, code);
+    if (d.unicodeMap)
+        return d.lookUp(d.unicodeMap, code);
     // A face with only a symbol map shows the Latin-1 range at U+F020..U+F0FF.
-    if (d.symbolMap && code < 0x100) return d.lookUp(d.symbolMap, 0xF000 | code);
+    if (d.symbolMap && code < 0x100)
+        return d.lookUp(d.symbolMap, 0xF000 | code);
     return 0;
 }
 
@@ -109,12 +123,14 @@ bool FontFace::LoadGlyph(uint32_t glyphIndex, GlyphOutline& outline, int& advanc
     const Impl& d = *impl_;
     FT_Error e = FT_Load_Glyph(d.face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     if (e) {
-        if (error) *error = "glyph " + std::to_string(glyphIndex) + ": " + FreeTypeError(e);
+        if (error)
+            *error = "glyph " + std::to_string(glyphIndex) + ": " + FreeTypeError(e);
         return false;
     }
     FT_GlyphSlot slot = d.face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
-        if (error) *error = "glyph " + std::to_string(glyphIndex) + " has no outline";
+        if (error)
+            *error = "glyph " + std::to_string(glyphIndex) + " has no outline";
         return false;
     }
     // Unscaled advance in 16.16, so that synthetic bold can be added before rounding.
@@ -126,7 +142,8 @@ bool FontFace::LoadGlyph(uint32_t glyphIndex, GlyphOutline& outline, int& advanc
         FT_Outline_Embolden(&slot->outline, strength);
         advance26 += 64;
     }
-    if (d.slant) FT_Outline_Transform(&slot->outline, &d.matrix);
+    if (d.slant)
+        FT_Outline_Transform(&slot->outline, &d.matrix);
     advance = static_cast<int>(std::lround(advance26 / 64.0));
     ConvertOutline(slot->outline, outline);
     return true;
@@ -160,17 +177,23 @@ FontMetrics FontFace::Metrics() const {
 std::vector<KerningPair> FontFace::Kerning(const std::vector<uint16_t>& codes) const {
     const Impl& d = *impl_;
     std::vector<KerningPair> pairs;
-    if (!FT_HAS_KERNING(d.face)) return pairs;
+    if (!FT_HAS_KERNING(d.face))
+        return pairs;
     std::vector<uint32_t> glyphs(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i) glyphs[i] = GlyphIndex(codes[i]);
+    for (size_t i = 0; i < codes.size(); ++i)
+        glyphs[i] = GlyphIndex(codes[i]);
     for (size_t i = 0; i < codes.size(); ++i) {
-        if (!glyphs[i]) continue;
+        if (!glyphs[i])
+            continue;
         for (size_t j = 0; j < codes.size(); ++j) {
-            if (!glyphs[j]) continue;
+            if (!glyphs[j])
+                continue;
             FT_Vector v{0, 0};
-            if (FT_Get_Kerning(d.face, glyphs[i], glyphs[j], FT_KERNING_UNSCALED, &v)) continue;
+            if (FT_Get_Kerning(d.face, glyphs[i], glyphs[j], FT_KERNING_UNSCALED, &v))
+                continue;
             int amount = d.scale(v.x);
-            if (amount) pairs.push_back(KerningPair{codes[i], codes[j], amount});
+            if (amount)
+                pairs.push_back(KerningPair{codes[i], codes[j], amount});
         }
     }
     std::sort(pairs.begin(), pairs.end(), [](const KerningPair& a, const KerningPair& b) {
@@ -179,7 +202,11 @@ std::vector<KerningPair> FontFace::Kerning(const std::vector<uint16_t>& codes) c
     return pairs;
 }
 
-bool FontFace::hasSymbolMap() const { return impl_->symbolMap != nullptr; }
-const std::string& FontFace::file() const { return impl_->file; }
+bool FontFace::hasSymbolMap() const {
+    return impl_->symbolMap != nullptr;
+}
+const std::string& FontFace::file() const {
+    return impl_->file;
+}
 
 }  // namespace lv

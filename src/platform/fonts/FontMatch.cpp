@@ -11,10 +11,11 @@ namespace {
 // Faces that name a Chinese font: the design's fallback face SimSun, in Latin letters and
 // in Chinese (宋体), and its usual companions.
 bool IsChineseFace(const std::string& face) {
-    static const char* const kFaces[] = {"SimSun", "NSimSun", "\xE5\xAE\x8B\xE4\xBD\x93",
-                                         "SimHei", "\xE9\xBB\x91\xE4\xBD\x93"};
+    static const char* const kFaces[] = {"SimSun", "NSimSun", "\xE5\xAE\x8B\xE4\xBD\x93", "SimHei",
+                                         "\xE9\xBB\x91\xE4\xBD\x93"};
     for (const char* name : kFaces) {
-        if (face == name) return true;
+        if (face == name)
+            return true;
     }
     return false;
 }
@@ -32,13 +33,16 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 bool MatchFont(const std::string& face, bool bold, bool italic, FontMatch& match,
                std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return false;
     };
-    if (!FcInit()) return fail("fontconfig could not load its configuration");
+    if (!FcInit())
+        return fail("fontconfig could not load its configuration");
 
     PatternPtr pattern(FcPatternCreate());
-    if (!pattern) return fail("out of memory");
+    if (!pattern)
+        return fail("out of memory");
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                         static_cast<int>(FcWeightFromOpenTypeDouble(bold ? 800 : 400)));
@@ -67,7 +71,8 @@ bool MatchFont(const std::string& face, bool bold, bool italic, FontMatch& match
         if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
             continue;
         PatternPtr font(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i]));
-        if (!font) continue;
+        if (!font)
+            continue;
 
         match = FontMatch{};
         FcPatternGetString(font.get(), FC_FILE, 0, &file);
@@ -92,8 +97,8 @@ bool MatchFont(const std::string& face, bool bold, bool italic, FontMatch& match
         }
         return true;
     }
-    return fail("no outline font is configured (fontconfig offers only bitmap fonts for \"" +
-                face + "\")");
+    return fail("no outline font is configured (fontconfig offers only bitmap fonts for \"" + face +
+                "\")");
 }
 
 }  // namespace lv

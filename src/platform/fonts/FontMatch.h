@@ -7,9 +7,9 @@ namespace lv {
 // The font file fontconfig chooses for a face name and style, with the style it says
 // must be synthesised because the file does not carry it.
 struct FontMatch {
-    std::string file;    // path of the font file
-    int index = 0;       // face index inside the file (TrueType collections)
-    std::string family;  // the family fontconfig settled on (e.g. "Liberation Sans" for Arial)
+    std::string file;       // path of the font file
+    int index = 0;          // face index inside the file (TrueType collections)
+    std::string family;     // the family fontconfig settled on (e.g. "Liberation Sans" for Arial)
     bool embolden = false;  // bold asked for, but the file is not bold
     // Synthetic slant: the 2 × 2 matrix fontconfig gives (xy is the shear of an oblique).
     bool hasMatrix = false;

@@ -18,7 +18,9 @@ constexpr int kMaxCubicPieces = 32;
 struct Vec {
     double x, y;
 };
-Vec Lerp(Vec a, Vec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Vec Lerp(Vec a, Vec b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 OutlinePoint Round(Vec v) {
     return {static_cast<int32_t>(std::lround(v.x)), static_cast<int32_t>(std::lround(v.y))};
 }
@@ -34,7 +36,8 @@ public:
         contour_.curves.back().points.push_back(p);
     }
     void controlPoint(OutlinePoint p) {
-        if (!spline_) contour_.curves.push_back(OutlineCurve{false, {}});
+        if (!spline_)
+            contour_.curves.push_back(OutlineCurve{false, {}});
         spline_ = true;
         contour_.curves.back().points.push_back(p);
     }
@@ -62,8 +65,10 @@ public:
             Vec a = Lerp(p0, p1, t), b = Lerp(p1, p2, t), c = Lerp(p2, p3, t);
             Vec ab = Lerp(a, b, t), bc = Lerp(b, c, t), m = Lerp(ab, bc, t);
             Vec q0 = p0, q1 = a, q2 = ab, q3 = i == n - 1 ? p3 : m;
-            Vec control{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4, (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
-            contour_.curves.push_back(OutlineCurve{false, {Round(control), i == n - 1 ? to : Round(q3)}});
+            Vec control{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4,
+                        (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
+            contour_.curves.push_back(
+                OutlineCurve{false, {Round(control), i == n - 1 ? to : Round(q3)}});
             p0 = m;
             p1 = bc;
             p2 = c;
@@ -84,7 +89,8 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
     for (int c = 0; c < outline.n_contours; ++c) {
         int last = outline.contours[c];
         int n = last - first + 1;
-        if (n <= 0 || last >= outline.n_points) break;
+        if (n <= 0 || last >= outline.n_points)
+            break;
         auto point = [&](int k) {
             const FT_Vector& v = outline.points[first + (k % n)];
             return OutlinePoint{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)};
@@ -94,13 +100,15 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
         OutlineContour contour;
         ContourBuilder builder(contour);
         int s = 0;
-        while (s < n && tag(s) != FT_CURVE_TAG_ON) ++s;
+        while (s < n && tag(s) != FT_CURVE_TAG_ON)
+            ++s;
         if (s == n) {
             // No point on the curve: the contour starts between its last and first
             // controls, and is one spline through all of them.
             OutlinePoint a = point(n - 1), b = point(0);
             contour.start = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-            for (int k = 0; k < n; ++k) builder.controlPoint(point(k));
+            for (int k = 0; k < n; ++k)
+                builder.controlPoint(point(k));
             builder.splineEnd(contour.start);
         } else {
             contour.start = point(s);
@@ -131,7 +139,8 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
                         break;
                 }
             }
-            if (builder.inSpline()) builder.splineEnd(contour.start);
+            if (builder.inSpline())
+                builder.splineEnd(contour.start);
         }
         out.contours.push_back(std::move(contour));
         first = last + 1;

@@ -7,7 +7,9 @@ namespace lv {
 
 // Whether a code is a symbol-font code as the office reports symbol characters
 // (U+F000..U+F0FF: the font's own byte 0x00..0xFF in the private-use area).
-inline bool IsSymbolCode(uint32_t code) { return code >= 0xF000 && code <= 0xF0FF; }
+inline bool IsSymbolCode(uint32_t code) {
+    return code >= 0xF000 && code <= 0xF0FF;
+}
 
 // The Unicode character a symbol-font code stands for, for faces that have no symbol
 // character map: the Wingdings family's table for a face named Wingdings, else the
