@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -48,7 +49,15 @@ struct Collect {
 
 // Every file must be self-consistent: length, frame count, End at the end, nothing
 // after the last ShowFrame.
+// With LV_SWF_TEST_DUMP set to a folder, every checked movie is also written there, for
+// a look with another reader (e.g. npm's swf-parser).
 test::Movie Check(const std::vector<uint8_t>& bytes) {
+    if (const char* dump = std::getenv("LV_SWF_TEST_DUMP")) {
+        static int counter = 0;
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test::WriteFile(std::string(dump) + "/" + name + "-" + std::to_string(++counter) + ".swf",
+                        std::string(bytes.begin(), bytes.end()));
+    }
     auto m = test::ReadMovie(bytes);
     EXPECT_EQ(m.signature, "FWS");
     EXPECT_EQ(m.fileLength, bytes.size());
