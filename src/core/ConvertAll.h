@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ConversionJob.h"
+#include "core/ConversionSettings.h"
+#include "core/JobOutcome.h"
+#include "core/ProgressCallback.h"
+#include "office/Application.h"
+
+namespace lv {
+
+// What the program or the converter plugs into a conversion run.
+struct ConversionHooks {
+    // Starts the office for one job. Empty: the LibreOffice backend.
+    office::ApplicationFactory startOffice;
+    // Makes the progress display of one job (a ProgressWindow over the main window in
+    // the program, a status line in the converter). Empty: no display.
+    std::function<std::unique_ptr<ProgressCallback>(const ConversionJob&)> makeProgress;
+    // Called before "Conversion list is empty!" is shown (the program shows the Files page).
+    std::function<void()> showConversionList;
+    // Opens the output folder after the last job when OpenDest is set. Empty: OpenFolder.
+    std::function<void(const std::string& folder)> openFolder;
+    // Once true no further deck starts (the converter's Ctrl-C).
+    std::function<bool()> stopRequested;
+    // Told when each job has ended, on the thread that ran it.
+    std::function<void(const ConversionJob&, JobOutcome)> jobFinished;
+    // Decks converted at once, each with its own office. 1 runs everything on the
+    // calling thread, as the program must.
+    int parallelJobs = 1;
+};
+
+// What a run did. Decks never started (after a stop request) count as notStarted.
+struct ConversionSummary {
+    int converted = 0;
+    int failed = 0;
+    int cancelled = 0;
+    int notStarted = 0;
+};
+
+// Converts every path in list order with the settings given (each job copies them when
+// it is filled). A failed or cancelled job, or an office error, ends only that job.
+// Jobs that would write the same files never run at once and keep list order, so the
+// later overwrites the earlier. When OpenDest is set the output folder is opened once,
+// after the last job, however the jobs ended. An empty list reports
+// "Conversion list is empty!".
+ConversionSummary ConvertAll(const std::vector<std::string>& paths,
+                             const ConversionSettings& settings, const ConversionHooks& hooks);
+
+}  // namespace lv

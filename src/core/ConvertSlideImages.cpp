@@ -1,0 +1,151 @@
+#include "core/ConvertSlideImages.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/HtmlPage.h"
+#include "core/RemoveTempFolder.h"
+#include "office/AutomationError.h"
+#include "platform/Report.h"
+#include "slideimage/BuildSlideImageMovie.h"
+#include "slideimage/EncodeSlideImages.h"
+#include "slideimage/ExportPresentation.h"
+#include "slideimage/ExportSession.h"
+#include "slideimage/SlideImageList.h"
+
+namespace lv {
+namespace {
+
+constexpr int kStages = 3;
+
+// Removes the job's temporary folder when the job ends, however it ends.
+class TempFolderGuard {
+public:
+    explicit TempFolderGuard(std::string path) : path_(std::move(path)) {}
+    ~TempFolderGuard() { RemoveTempFolder(path_); }
+    TempFolderGuard(const TempFolderGuard&) = delete;
+    TempFolderGuard& operator=(const TempFolderGuard&) = delete;
+
+private:
+    std::string path_;
+};
+
+SlideMovieOptions MovieOptions(const ConversionJob& job) {
+    SlideMovieOptions options;
+    options.autoplay = job.autoplay != 0;
+    options.loop = job.loop != 0;
+    options.backgroundColor = static_cast<uint32_t>(job.BgColor);
+    options.navigationStyle = job.ControlType;
+    return options;
+}
+
+HtmlPage PageFor(const ConversionJob& job, std::string movie) {
+    HtmlPage page;
+    page.movieReference = std::move(movie);
+    page.width = job.Width;
+    page.height = job.Height;
+    page.noBrand = job.NoBrand != 0;
+    return page;
+}
+
+void RemoveFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        ::unlink(path.c_str());
+}
+
+// One movie per slide, then (with GenHTML) one page per movie linked Prev/Next:
+// the first slide's page is BASE.htm, so the page a user expects names a movie
+// that exists.
+bool WriteSplitOutput(const ConversionJob& job, const SlideMovieOptions& options,
+                      const SlideImageList& images, const SlideTimingList& timings) {
+    std::vector<std::string> written;
+    const int count = static_cast<int>(images.buffers.size());
+    for (int i = 0; i < count; ++i) {
+        SlideImageList one;
+        one.buffers.push_back(images.buffers[i]);
+        std::string path = SplitMoviePath(job, i + 1);
+        if (!BuildSlideImageMovie(path, options, job.Width, job.Height, one, timings)) {
+            // A deck is all or nothing: the slides already written would be a torso.
+            RemoveFiles(written);
+            return false;
+        }
+        written.push_back(path);
+    }
+    if (!job.GenHTML)
+        return true;
+    bool ok = true;
+    for (int n = 1; n <= count; ++n) {
+        HtmlPage page = PageFor(job, SplitMovieName(job, n));
+        if (n > 1)
+            page.previousPage = SplitPageName(job, n - 1);
+        if (n < count)
+            page.nextPage = SplitPageName(job, n + 1);
+        ok = WriteHtmlPage(page, SplitPagePath(job, n)) && ok;
+    }
+    return ok;
+}
+
+bool WriteWholeOutput(const ConversionJob& job, const SlideMovieOptions& options,
+                      const SlideImageList& images, const SlideTimingList& timings) {
+    if (!BuildSlideImageMovie(job.swfPath, options, job.Width, job.Height, images, timings))
+        return false;
+    if (!job.GenHTML)
+        return true;
+    return WriteHtmlPage(PageFor(job, job.baseName + ".swf"), job.htmlPath);
+}
+
+JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
+                     const office::ApplicationFactory& startOffice) {
+    progress.Report(kProgressShow, "", 0);
+    progress.Report(kProgressStart, "", kStages);
+
+    if (!progress.Report(kProgressStep, "Analyzing\n" + job.sourcePath, 0))
+        return JobOutcome::Cancelled;
+    // Slide files left by an earlier, interrupted run must not enter this movie.
+    if (!RemoveTempFolder(job.tempFolder))
+        return JobOutcome::Failed;
+    TempFolderGuard removeTempFolder(job.tempFolder);
+    ExportSession session;
+    bool exported = startOffice ? ExportPresentation(job.sourcePath, job.readTimings != 0,
+                                                     job.tempFolder, session, startOffice)
+                                : ExportPresentation(job.sourcePath, job.readTimings != 0,
+                                                     job.tempFolder, session);
+    if (!exported)
+        return JobOutcome::Failed;
+
+    if (!progress.Report(kProgressStep, "Converting\n" + job.sourcePath, 0))
+        return JobOutcome::Cancelled;
+    SlideImageList images;
+    if (!EncodeSlideImages(session, job.JpgQlt, job.Width, job.Height, images))
+        return JobOutcome::Failed;
+
+    if (!progress.Report(kProgressStep, "Outputting\n" + job.swfPath, 0))
+        return JobOutcome::Cancelled;
+    if (images.buffers.empty()) {
+        ReportError("PPT file: " + job.sourcePath + " was empty!");
+        return JobOutcome::Failed;
+    }
+    const SlideMovieOptions options = MovieOptions(job);
+    bool written = job.split ? WriteSplitOutput(job, options, images, session.timings)
+                             : WriteWholeOutput(job, options, images, session.timings);
+    return written ? JobOutcome::Converted : JobOutcome::Failed;
+}
+
+}  // namespace
+
+JobOutcome ConvertSlideImages(const ConversionJob& job, ProgressCallback& progress,
+                              const office::ApplicationFactory& startOffice) {
+    try {
+        return RunStages(job, progress, startOffice);
+    } catch (const office::AutomationError& e) {
+        ReportError(e.what());
+    } catch (const std::exception& e) {
+        ReportError(std::string("Conversion failed: ") + e.what());
+    }
+    return JobOutcome::Failed;
+}
+
+}  // namespace lv

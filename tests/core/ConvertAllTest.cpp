@@ -1,0 +1,279 @@
+#include "core/ConvertAll.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "ReportCapture.h"
+#include "TestEnvironment.h"
+#include "office/fake/FakeOffice.h"
+
+namespace lv {
+namespace {
+namespace fs = std::filesystem;
+
+// A progress display that records every call and cancels at a chosen stage.
+struct ScriptedProgress : ProgressCallback {
+    struct Log {
+        std::vector<std::string> calls;
+        int cancelAtStage = 0;  // 1..3, 0: never
+        int stages = 0;
+    };
+    explicit ScriptedProgress(Log& log) : log(log) {}
+    int Report(int kind, const std::string& text, int number) override {
+        log.calls.push_back(std::to_string(kind) + ":" + text + ":" + std::to_string(number));
+        if (kind != kProgressStep)
+            return 1;
+        return ++log.stages == log.cancelAtStage ? 0 : 1;
+    }
+    Log& log;
+};
+
+// The frame count in a SWF file's header (after the variable-size stage rectangle).
+int SwfFrameCount(const std::string& bytes) {
+    if (bytes.size() < 9 || bytes.compare(0, 3, "FWS") != 0)
+        return -1;
+    int bits = static_cast<unsigned char>(bytes[8]) >> 3;
+    size_t rect = (5 + 4 * bits + 7) / 8;
+    size_t at = 8 + rect + 2;
+    if (bytes.size() < at + 2)
+        return -1;
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+std::set<std::string> Listing(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+office::FakeDeck Deck(int slides, float advance = 0) {
+    office::FakeDeck deck;
+    for (int i = 0; i < slides; ++i)
+        deck.slides.push_back({advance, 0x3366CCu + i});
+    return deck;
+}
+
+class ConvertAllTest : public testing::Test {
+protected:
+    void SetUp() override {
+        out = test::MakeTempDir("out");
+        settings.OutputDir = out;
+        settings.OpenDest = 0;
+        hooks.startOffice = office.Factory();
+        hooks.makeProgress = [this](const ConversionJob&) {
+            return std::make_unique<ScriptedProgress>(progress);
+        };
+        hooks.openFolder = [this](const std::string& folder) { opened.push_back(folder); };
+    }
+
+    ConversionSummary Convert(const std::vector<std::string>& paths) {
+        return ConvertAll(paths, settings, hooks);
+    }
+
+    office::FakeOffice office;
+    ConversionSettings settings;
+    ConversionHooks hooks;
+    ScriptedProgress::Log progress;
+    std::vector<std::string> opened;
+    std::string out;
+};
+
+TEST_F(ConvertAllTest, WholeDeckGivesMoviePageAndNoTemporaryFolder) {
+    office.AddDeck("/decks/q3.final.pptx", Deck(3));
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/q3.final.pptx"});
+    EXPECT_EQ(summary.converted, 1);
+    EXPECT_TRUE(reports.texts().empty()) << reports.texts()[0];
+    EXPECT_EQ(Listing(out), (std::set<std::string>{"q3.final.swf", "q3.final.htm"}));
+    EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/q3.final.swf")), 3);
+    EXPECT_NE(test::ReadFile(out + "/q3.final.htm").find("VALUE=\"q3.final.swf\""),
+              std::string::npos);
+    // The slides were exported into the job's own temporary folder.
+    bool savedThere = false;
+    for (const std::string& call : office.Calls())
+        savedThere |= call.find("SaveAs(" + out + "/q3_final_zzz_") != std::string::npos;
+    EXPECT_TRUE(savedThere);
+    EXPECT_EQ(progress.calls,
+              (std::vector<std::string>{"3::0", "0::3", "1:Analyzing\n/decks/q3.final.pptx:0",
+                                        "1:Converting\n/decks/q3.final.pptx:0",
+                                        "1:Outputting\n" + out + "/q3.final.swf:0"}));
+    EXPECT_EQ(office.Running(), 0);
+}
+
+TEST_F(ConvertAllTest, SplitModeWritesOneMovieAndLinkedPagePerSlide) {
+    office.AddDeck("/decks/base.ppt", Deck(3));
+    settings.SplitPPT = 1;
+    Convert({"/decks/base.ppt"});
+    EXPECT_EQ(Listing(out),
+              (std::set<std::string>{"base_0001.swf", "base_0002.swf", "base_0003.swf", "base.htm",
+                                     "base_0002.htm", "base_0003.htm"}));
+    for (int n = 1; n <= 3; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/base_%04d.swf", n);
+        EXPECT_EQ(SwfFrameCount(test::ReadFile(out + name)), 1);
+    }
+    std::string first = test::ReadFile(out + "/base.htm");
+    std::string middle = test::ReadFile(out + "/base_0002.htm");
+    std::string last = test::ReadFile(out + "/base_0003.htm");
+    EXPECT_NE(first.find("VALUE=\"base_0001.swf\""), std::string::npos);
+    EXPECT_EQ(first.find("Prev"), std::string::npos);
+    EXPECT_NE(first.find("<a href=\"base_0002.htm\">Next</a>"), std::string::npos);
+    EXPECT_NE(middle.find("<a href=\"base.htm\">Prev</a> <a href=\"base_0003.htm\">Next</a>"),
+              std::string::npos);
+    EXPECT_NE(last.find("<a href=\"base_0002.htm\">Prev</a> <p>"), std::string::npos);
+    EXPECT_EQ(last.find("Next"), std::string::npos);
+}
+
+TEST_F(ConvertAllTest, CancelAtEachStageLeavesNothing) {
+    office.AddDeck("/decks/deck.pptx", Deck(2));
+    for (int stage = 1; stage <= 3; ++stage) {
+        progress = {};
+        progress.cancelAtStage = stage;
+        test::ReportCapture reports;
+        ConversionSummary summary = Convert({"/decks/deck.pptx"});
+        EXPECT_EQ(summary.cancelled, 1) << stage;
+        EXPECT_TRUE(Listing(out).empty()) << stage << ": " << *Listing(out).begin();
+        EXPECT_TRUE(reports.texts().empty()) << stage;
+        EXPECT_EQ(office.Running(), 0);
+    }
+}
+
+TEST_F(ConvertAllTest, EmptyListIsReported) {
+    bool shown = false;
+    hooks.showConversionList = [&] { shown = true; };
+    settings.OpenDest = 1;
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(reports.texts(), std::vector<std::string>{"Conversion list is empty!"});
+    EXPECT_EQ(summary.converted + summary.failed, 0);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ConvertAllTest, OfficeErrorEndsOnlyItsJob) {
+    // The first deck is unknown to the office: opening it throws, as a broken file does.
+    office.AddDeck("/decks/two.pptx", Deck(2));
+    office.AddDeck("/decks/three.pptx", Deck(1));
+    settings.OpenDest = 1;
+    test::ReportCapture reports;
+    ConversionSummary summary =
+        Convert({"/decks/one.pptx", "/decks/two.pptx", "/decks/three.pptx"});
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(summary.converted, 2);
+    ASSERT_EQ(reports.entries().size(), 1u);
+    EXPECT_EQ(reports.entries()[0].context, "/decks/one.pptx");
+    EXPECT_EQ(Listing(out),
+              (std::set<std::string>{"two.swf", "two.htm", "three.swf", "three.htm"}));
+    EXPECT_EQ(opened, std::vector<std::string>{out});  // once, after the last job
+    EXPECT_EQ(office.Running(), 0);
+}
+
+TEST_F(ConvertAllTest, OutputFolderOpensOnceEvenWhenEveryJobFails) {
+    settings.OpenDest = 1;
+    test::ReportCapture reports;
+    Convert({"/decks/missing1.ppt", "/decks/missing2.ppt"});
+    EXPECT_EQ(reports.texts().size(), 2u);
+    EXPECT_EQ(opened, std::vector<std::string>{out});
+}
+
+TEST_F(ConvertAllTest, UnwritableMovieFailsTheJobWithoutPage) {
+    office.AddDeck("/decks/deck.pptx", Deck(2));
+    fs::create_directory(out + "/deck.swf");  // a folder where the movie should go
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/deck.pptx"});
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(reports.texts().size(), 1u);
+    EXPECT_EQ(Listing(out), std::set<std::string>{"deck.swf"});
+    EXPECT_TRUE(fs::is_directory(out + "/deck.swf"));
+}
+
+TEST_F(ConvertAllTest, UnwritableSplitMovieRemovesTheSlidesWritten) {
+    office.AddDeck("/decks/deck.pptx", Deck(3));
+    settings.SplitPPT = 1;
+    fs::create_directory(out + "/deck_0002.swf");
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/deck.pptx"});
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(Listing(out), std::set<std::string>{"deck_0002.swf"});
+}
+
+TEST_F(ConvertAllTest, StaleSlideFilesNeverEnterTheMovie) {
+    office.AddDeck("/decks/deck.pptx", Deck(2));
+    fs::create_directories(out + "/deck_zzz_");
+    test::WriteFile(out + "/deck_zzz_/Slide9.pdf", "stale");
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/deck.pptx"});
+    EXPECT_EQ(summary.converted, 1);
+    EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/deck.swf")), 2);
+    EXPECT_FALSE(fs::exists(out + "/deck_zzz_"));
+}
+
+TEST_F(ConvertAllTest, TemporaryPathThatIsALinkIsRefused) {
+    office.AddDeck("/decks/deck.pptx", Deck(2));
+    std::string elsewhere = test::MakeTempDir("elsewhere");
+    test::WriteFile(elsewhere + "/keep.txt", "keep");
+    fs::create_directory_symlink(elsewhere, out + "/deck_zzz_");
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/deck.pptx"});
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(reports.texts(), std::vector<std::string>{"Can't remove tempary files"});
+    EXPECT_EQ(Listing(elsewhere), std::set<std::string>{"keep.txt"});
+    EXPECT_TRUE(fs::is_symlink(out + "/deck_zzz_"));
+    EXPECT_FALSE(fs::exists(out + "/deck.swf"));
+}
+
+TEST_F(ConvertAllTest, KeepAnimationsIsNotAvailableYet) {
+    office.AddDeck("/decks/a.pptx", Deck(1));
+    office.AddDeck("/decks/b.pptx", Deck(1));
+    settings.KeepAnimations = 1;
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/a.pptx", "/decks/b.pptx"});
+    EXPECT_EQ(summary.failed, 2);
+    ASSERT_EQ(reports.texts().size(), 2u);
+    EXPECT_NE(reports.texts()[0].find("not available yet"), std::string::npos);
+    EXPECT_TRUE(Listing(out).empty());
+    EXPECT_EQ(office.Started(), 0);
+}
+
+TEST_F(ConvertAllTest, SameNamedDecksInParallelKeepListOrder) {
+    office.AddDeck("/one/deck.ppt", Deck(2));
+    office.AddDeck("/two/deck.pps", Deck(4));
+    office.AddDeck("/three/other.pptx", Deck(1));
+    hooks.parallelJobs = 2;
+    std::mutex mutex;
+    std::vector<std::string> finished;
+    hooks.jobFinished = [&](const ConversionJob& job, JobOutcome outcome) {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(outcome, JobOutcome::Converted);
+        finished.push_back(job.sourcePath);
+    };
+    hooks.makeProgress = nullptr;
+    ConversionSummary summary = Convert({"/one/deck.ppt", "/two/deck.pps", "/three/other.pptx"});
+    EXPECT_EQ(summary.converted, 3);
+    // The later deck of the same name ran after the earlier and its movie stays.
+    auto at = [&](const std::string& p) { return std::find(finished.begin(), finished.end(), p); };
+    EXPECT_LT(at("/one/deck.ppt"), at("/two/deck.pps"));
+    EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/deck.swf")), 4);
+    EXPECT_EQ(Listing(out),
+              (std::set<std::string>{"deck.swf", "deck.htm", "other.swf", "other.htm"}));
+}
+
+TEST_F(ConvertAllTest, NoDeckStartsAfterAStopRequest) {
+    office.AddDeck("/decks/a.pptx", Deck(1));
+    office.AddDeck("/decks/b.pptx", Deck(1));
+    int started = 0;
+    hooks.stopRequested = [&] { return started >= 1; };
+    hooks.makeProgress = [&](const ConversionJob&) {
+        ++started;
+        return std::make_unique<ScriptedProgress>(progress);
+    };
+    ConversionSummary summary = Convert({"/decks/a.pptx", "/decks/b.pptx"});
+    EXPECT_EQ(summary.converted, 1);
+    EXPECT_EQ(summary.notStarted, 1);
+}
+
+}  // namespace
+}  // namespace lv

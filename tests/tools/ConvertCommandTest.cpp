@@ -1,0 +1,249 @@
+// End-to-end runs of the lumivane-convert program on the project's fixture decks and,
+// when present, the shared sample decks: exit statuses, one error line per bad deck,
+// nothing half-written or temporary left behind, no office process outliving a run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ConverterRun.h"
+#include "TestEnvironment.h"
+
+namespace lv {
+namespace {
+namespace fs = std::filesystem;
+using test::ConverterResult;
+
+std::string Fixture(const std::string& name) {
+    return test::SourceDir() + "/tests/fixtures/decks/" + name;
+}
+
+// The frame count of a complete SWF file, or -1 when the file is not one (bad
+// signature, or a header length that differs from the file's: a partial write).
+int SwfFrames(const std::string& path) {
+    std::string bytes = test::ReadFile(path);
+    if (bytes.size() < 12 || bytes.compare(0, 3, "FWS") != 0)
+        return -1;
+    uint32_t declared = 0;
+    for (int i = 0; i < 4; ++i)
+        declared |= uint32_t(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
+    if (declared != bytes.size())
+        return -1;
+    int bits = static_cast<unsigned char>(bytes[8]) >> 3;
+    size_t at = 8 + (5 + 4 * bits + 7) / 8 + 2;
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+class ConvertCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(test::ConverterPath()))
+            GTEST_SKIP() << "lumivane-convert is not built";
+        root = test::MakeTempDir("run");
+        tmp = root + "/tmp";
+        out = root + "/out";
+        fs::create_directories(tmp);
+    }
+
+    ConverterResult Run(std::vector<std::string> args) { return test::RunConverter(args, tmp); }
+
+    // Nothing half-done may stay: every movie whole, no temporary folder or file in the
+    // output folder, no office process and nothing in the temporary folder.
+    void ExpectNothingLeftBehind() {
+        for (const std::string& name : test::TreeListing(out)) {
+            EXPECT_EQ(name.find("_zzz_"), std::string::npos) << name;
+            EXPECT_NE(name[0], '.') << name;
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".swf") {
+                EXPECT_GT(SwfFrames(out + "/" + name), 0) << name;
+            }
+        }
+        EXPECT_EQ(test::TreeListing(tmp), std::vector<std::string>{});
+        EXPECT_EQ(test::ProcessesMentioning(tmp), std::vector<int>{});
+    }
+
+    std::string root, tmp, out;
+};
+
+TEST_F(ConvertCommandTest, UsageHelpAndVersion) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inOut, inErr;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: lumivane-convert [options] FILE...", ""},
+        {{"--version"}, 0, "lumivane-convert ", ""},
+        {{}, 2, "", "lumivane-convert: no presentation given\n"},
+        {{"--bogus", "a.ppt"}, 2, "", "unknown option --bogus"},
+        {{"--navigation", "bar", "--autoplay", "loop", "a.ppt"}, 2, "", "exclude each other"},
+        {{"--size", "8x8", "a.ppt"}, 2, "", "16..2048"},
+    };
+    for (const Case& c : cases) {
+        ConverterResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ConvertCommandTest, EveryFixtureFormatConverts) {
+    for (const char* name : {"fixture.ppt", "fixture.pps", "fixture.pptx", "fixture.ppsx",
+                             "fixture.odp", "twelve.pptx"}) {
+        std::string folder = out + "/" + name;
+        ConverterResult r = Run({"--defaults", "--quiet", "--output-dir", folder, Fixture(name)});
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << name;
+        std::string base = fs::path(name).stem();
+        int frames = SwfFrames(folder + "/" + base + ".swf");
+        EXPECT_GE(frames, 5) << name;
+        if (base == "twelve") {
+            EXPECT_EQ(frames, 12);
+        }
+        EXPECT_TRUE(fs::exists(folder + "/" + base + ".htm")) << name;
+    }
+    ExpectNothingLeftBehind();
+}
+
+TEST_F(ConvertCommandTest, SplitWritesOneMovieAndPagePerSlide) {
+    ConverterResult r = Run({"--defaults", "--split", "--output-dir", out, Fixture("twelve.pptx")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("1 of 1 decks converted into " + out), std::string::npos) << r.out;
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 12; ++n) {
+        char movie[32], page[32];
+        std::snprintf(movie, sizeof movie, "twelve_%04d.swf", n);
+        std::snprintf(page, sizeof page, "twelve_%04d.htm", n);
+        expected.push_back(movie);
+        if (n > 1)
+            expected.push_back(page);
+        EXPECT_EQ(SwfFrames(out + "/" + movie), 1) << movie;
+    }
+    expected.push_back("twelve.htm");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::TreeListing(out), expected);
+    ExpectNothingLeftBehind();
+}
+
+TEST_F(ConvertCommandTest, BadDecksFailOneLineEachAndGoodDecksConvert) {
+    std::vector<std::string> good = {Fixture("fixture.pptx"), Fixture("twelve.pptx")};
+    std::vector<std::string> bad = {Fixture("not-a-presentation.ppt"), Fixture("truncated.pptx"),
+                                    test::SourceDir() + "/tests/fixtures/decks/absent.pptx"};
+    if (std::string samples = test::SamplesDir(); !samples.empty()) {
+        for (const char* name :
+             {"poi-Password_Protected-hello.ppt", "tika-testPPT_protected_passtika.pptx",
+              "poi-Divino_Revelado.pptx",
+              "poi-clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt"})
+            bad.push_back(samples + "/" + name);
+        good.push_back(samples + "/poi-bullets.ppt");
+        good.push_back(samples + "/poi-testPPT.ppsx");
+    }
+    // Good and bad interleaved.
+    std::vector<std::string> args = {"--defaults", "--output-dir", out, "--jobs", "2"};
+    for (size_t i = 0; i < std::max(good.size(), bad.size()); ++i) {
+        if (i < bad.size())
+            args.push_back(bad[i]);
+        if (i < good.size())
+            args.push_back(good[i]);
+    }
+    ConverterResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    // One line per bad deck, each naming its file; no line for a good deck.
+    std::vector<std::string> lines;
+    for (const std::string& line : r.errLines()) {
+        if (line.rfind("error: ", 0) == 0)
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines.size(), bad.size()) << r.err;
+    for (const std::string& deck : bad) {
+        int naming = 0;
+        for (const std::string& line : lines)
+            naming += line.find(deck) != std::string::npos;
+        EXPECT_EQ(naming, 1) << deck << "\n" << r.err;
+    }
+    for (const std::string& deck : good) {
+        std::string base = fs::path(deck).stem();
+        EXPECT_GT(SwfFrames(out + "/" + base + ".swf"), 0) << deck << "\n" << r.err;
+        EXPECT_TRUE(fs::exists(out + "/" + base + ".htm")) << deck;
+    }
+    for (const std::string& deck : bad) {
+        EXPECT_FALSE(fs::exists(out + "/" + fs::path(deck).stem().string() + ".swf")) << deck;
+    }
+    ExpectNothingLeftBehind();
+}
+
+TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
+    // Two decks named alike from different folders: the later one's files win, in both.
+    std::string other = root + "/other";
+    fs::create_directories(other);
+    fs::copy_file(Fixture("twelve.pptx"), other + "/fixture.pptx");
+    std::vector<std::string> decks = {Fixture("fixture.ppt"), Fixture("fixture.odp"),
+                                      other + "/fixture.pptx", Fixture("twelve.pptx")};
+    std::vector<std::vector<std::string>> listings;
+    std::vector<std::string> movies;
+    for (const char* jobs : {"1", "2"}) {
+        std::string folder = out + "/jobs" + jobs;
+        std::vector<std::string> args = {"--defaults", "--quiet",      "--jobs",
+                                         jobs,         "--output-dir", folder};
+        args.insert(args.end(), decks.begin(), decks.end());
+        ConverterResult r = Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        listings.push_back(test::TreeListing(folder));
+        std::string bytes;
+        for (const std::string& name : listings.back())
+            bytes += test::ReadFile(folder + "/" + name);
+        movies.push_back(bytes);
+        EXPECT_EQ(SwfFrames(folder + "/fixture.swf"), 12);  // the last "fixture" deck wins
+    }
+    EXPECT_EQ(listings[0], listings[1]);
+    EXPECT_TRUE(movies[0] == movies[1]) << "the files differ between --jobs 1 and --jobs 2";
+    ExpectNothingLeftBehind();
+}
+
+TEST_F(ConvertCommandTest, KeepAnimationsIsNotAvailableYet) {
+    ConverterResult r = Run({"--defaults", "--keep-animations", "--output-dir", out,
+                             Fixture("fixture.pptx"), Fixture("twelve.pptx")});
+    EXPECT_EQ(r.exitCode, 1);
+    std::vector<std::string> lines = r.errLines();
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_NE(lines[0].find("not available yet"), std::string::npos);
+    EXPECT_NE(lines[0].find("fixture.pptx"), std::string::npos);
+    EXPECT_NE(lines[1].find("twelve.pptx"), std::string::npos);
+    EXPECT_EQ(test::TreeListing(out), std::vector<std::string>{});
+}
+
+TEST_F(ConvertCommandTest, UnwritableOutputFolderIsReported) {
+    test::WriteFile(root + "/file", "x");
+    ConverterResult r =
+        Run({"--defaults", "--output-dir", root + "/file/out", Fixture("fixture.pptx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Cannot create the output folder " + root + "/file/out"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(ConvertCommandTest, InterruptCancelsCleanly) {
+    std::vector<std::string> args = {"--defaults", "--output-dir", out};
+    for (int i = 0; i < 4; ++i)
+        args.push_back(Fixture("fixture.pptx"));
+    args.push_back(Fixture("twelve.pptx"));
+    std::string errFile = root + "/interrupt.err";
+    pid_t pid = test::StartConverter(args, tmp, root + "/interrupt.out", errFile);
+    // Interrupt while the first deck is being exported.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (test::ReadFile(errFile).find("Analyzing") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGINT);
+    int exitCode = test::WaitConverter(pid);
+    EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
+    EXPECT_NE(test::ReadFile(errFile).find("interrupted"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out + "/twelve.swf"));  // no further deck started
+    ExpectNothingLeftBehind();
+}
+
+}  // namespace
+}  // namespace lv
