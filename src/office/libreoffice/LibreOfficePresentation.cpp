@@ -102,9 +102,26 @@ public:
         }
         const sal_Int32 count = session_->Run("counting the slides of " + fileName_,
                                               [&] { return supplier->getDrawPages()->getCount(); });
-        for (sal_Int32 slide = 1; slide <= count; ++slide) {
-            ExportSlide(storable, slide, fileName + "/Slide" + std::to_string(slide) + ".pdf");
+        // LibreOffice writes its own temporary files beside each target, and leaves them
+        // there when it dies; so every slide is written into a staging folder first and
+        // moved into place complete, and the staging folder goes on every path.
+        const std::string staging = fileName + "/.lumivane-export";
+        fs::remove_all(staging, ec);
+        fs::create_directory(staging, ec);
+        if (ec) {
+            throw AutomationError(ErrorCode::AccessDenied,
+                                  "cannot write into the folder " + fileName + ": " + ec.message());
         }
+        try {
+            for (sal_Int32 slide = 1; slide <= count; ++slide) {
+                const std::string name = "/Slide" + std::to_string(slide) + ".pdf";
+                ExportSlide(storable, slide, staging + name, fileName + name);
+            }
+        } catch (...) {
+            fs::remove_all(staging, ec);
+            throw;
+        }
+        fs::remove_all(staging, ec);
     }
 
     void Close() override {
@@ -127,11 +144,10 @@ private:
         }
     }
 
-    // One slide into one single-page PDF, written under a temporary name and renamed,
-    // so that a slide file is complete or absent.
+    // One slide into one single-page PDF, written as `part` and renamed to `target`, so
+    // that a slide file is complete or absent.
     void ExportSlide(const uno::Reference<frame::XStorable>& storable, sal_Int32 slide,
-                     const std::string& target) {
-        const std::string part = target + ".part";
+                     const std::string& part, const std::string& target) {
         const beans::PropertyValue filterData[] = {
             Property("PageRange", uno::Any(rtl::OUString::number(slide))),
             Property("ExportHiddenSlides", uno::Any(true)),

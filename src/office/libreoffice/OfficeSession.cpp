@@ -1,5 +1,6 @@
 #include "office/libreoffice/OfficeSession.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -17,10 +18,17 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The UNO environment of our own process, made once and shared by every session.
-uno::Reference<uno::XComponentContext> LocalContext() {
-    static uno::Reference<uno::XComponentContext> context =
-        cppu::defaultBootstrap_InitialComponentContext();
+// The UNO environment of our own process, made once and shared by every session. It is
+// bootstrapped from the office's own fundamentalrc so that it knows every type the office
+// does: without the type descriptions, the bridge cannot map calls on remote interfaces
+// (the first acquire of a remote XDesktop would crash inside the bridge).
+uno::Reference<uno::XComponentContext> LocalContext(const std::string& programFolder) {
+    static uno::Reference<uno::XComponentContext> context = [&programFolder] {
+        // The bootstrap reads URE_BOOTSTRAP; keep a value the user set on purpose.
+        std::string ini = "vnd.sun.star.pathname:" + programFolder + "/fundamentalrc";
+        setenv("URE_BOOTSTRAP", ini.c_str(), 0);
+        return cppu::defaultBootstrap_InitialComponentContext();
+    }();
     return context;
 }
 
@@ -72,7 +80,7 @@ void OfficeSession::Connect(std::chrono::milliseconds startTimeout) {
     };
     uno::Reference<bridge::XUnoUrlResolver> resolver;
     try {
-        resolver = bridge::UnoUrlResolver::create(LocalContext());
+        resolver = bridge::UnoUrlResolver::create(LocalContext(options_.programFolder));
     } catch (const uno::Exception& e) {
         throw fail("the UNO runtime could not be set up: " + FromOffice(e.Message));
     }
