@@ -91,6 +91,7 @@ TEST_F(ConvertCommandTest, UsageHelpAndVersion) {
 }
 
 TEST_F(ConvertCommandTest, EveryFixtureFormatConverts) {
+    fs::create_directories(out);  // the converter makes only the last level
     for (const char* name : {"fixture.ppt", "fixture.pps", "fixture.pptx", "fixture.ppsx",
                              "fixture.odp", "twelve.pptx"}) {
         std::string folder = out + "/" + name;
@@ -182,6 +183,7 @@ TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
     fs::copy_file(Fixture("twelve.pptx"), other + "/fixture.pptx");
     std::vector<std::string> decks = {Fixture("fixture.ppt"), Fixture("fixture.odp"),
                                       other + "/fixture.pptx", Fixture("twelve.pptx")};
+    fs::create_directories(out);
     std::vector<std::vector<std::string>> listings;
     std::vector<std::string> movies;
     for (const char* jobs : {"1", "2"}) {
