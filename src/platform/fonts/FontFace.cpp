@@ -47,7 +47,8 @@ struct FontFace::Impl {
     uint32_t lookUp(FT_CharMap map, uint32_t code) const {
         if (!map)
             return 0;
-        FT_Set_Charmap(face, map);
+        if (face->charmap != map)
+            FT_Set_Charmap(face, map);
         return FT_Get_Char_Index(face, code);
     }
 };

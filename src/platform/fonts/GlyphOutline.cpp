@@ -27,23 +27,25 @@ OutlinePoint Round(Vec v) {
 
 class ContourBuilder {
 public:
+    // Reuses the contour's runs and their storage from an earlier glyph.
     explicit ContourBuilder(OutlineContour& contour) : contour_(contour) {}
+    ~ContourBuilder() { contour_.curves.resize(used_); }
 
     void lineTo(OutlinePoint p) {
-        if (contour_.curves.empty() || !contour_.curves.back().line || spline_)
-            contour_.curves.push_back(OutlineCurve{true, {}});
+        if (used_ == 0 || !last().line || spline_)
+            newCurve(true);
         spline_ = false;
-        contour_.curves.back().points.push_back(p);
+        last().points.push_back(p);
     }
     void controlPoint(OutlinePoint p) {
         if (!spline_)
-            contour_.curves.push_back(OutlineCurve{false, {}});
+            newCurve(false);
         spline_ = true;
-        contour_.curves.back().points.push_back(p);
+        last().points.push_back(p);
     }
     // The on-curve point that ends a run of controls.
     void splineEnd(OutlinePoint p) {
-        contour_.curves.back().points.push_back(p);
+        last().points.push_back(p);
         spline_ = false;
     }
     bool inSpline() const { return spline_; }
@@ -67,8 +69,9 @@ public:
             Vec q0 = p0, q1 = a, q2 = ab, q3 = i == n - 1 ? p3 : m;
             Vec control{(3 * (q1.x + q2.x) - q0.x - q3.x) / 4,
                         (3 * (q1.y + q2.y) - q0.y - q3.y) / 4};
-            contour_.curves.push_back(
-                OutlineCurve{false, {Round(control), i == n - 1 ? to : Round(q3)}});
+            newCurve(false);
+            last().points.push_back(Round(control));
+            last().points.push_back(i == n - 1 ? to : Round(q3));
             p0 = m;
             p1 = bc;
             p2 = c;
@@ -77,14 +80,24 @@ public:
     }
 
 private:
+    OutlineCurve& last() { return contour_.curves[used_ - 1]; }
+    void newCurve(bool line) {
+        if (used_ == contour_.curves.size())
+            contour_.curves.emplace_back();
+        OutlineCurve& curve = contour_.curves[used_++];
+        curve.line = line;
+        curve.points.clear();
+    }
+
     OutlineContour& contour_;
+    size_t used_ = 0;
     bool spline_ = false;
 };
 
 }  // namespace
 
 void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
-    out.contours.clear();
+    size_t used = 0;
     int first = 0;
     for (int c = 0; c < outline.n_contours; ++c) {
         int last = outline.contours[c];
@@ -97,7 +110,9 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
         };
         auto tag = [&](int k) { return FT_CURVE_TAG(outline.tags[first + (k % n)]); };
 
-        OutlineContour contour;
+        if (used == out.contours.size())
+            out.contours.emplace_back();
+        OutlineContour& contour = out.contours[used++];
         ContourBuilder builder(contour);
         int s = 0;
         while (s < n && tag(s) != FT_CURVE_TAG_ON)
@@ -142,9 +157,9 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
             if (builder.inSpline())
                 builder.splineEnd(contour.start);
         }
-        out.contours.push_back(std::move(contour));
         first = last + 1;
     }
+    out.contours.resize(used);
 }
 
 }  // namespace lv
