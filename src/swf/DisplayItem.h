@@ -72,6 +72,8 @@ public:
     // depth). 0 = not a mask. Set it while the item is new.
     void setMaskLevel(int level);
     // Runs `action` on the clip events `eventFlags` (ClipEvent flags; a movie clip item).
+    // Flags above 0xFFFF are dropped in version 5 files (with a warning); KeyPress is
+    // written with key code 0.
     void addClipAction(const Action& action, uint32_t eventFlags);
     // Instance name (PlaceObject2 Name), for scripts.
     void setName(const std::string& name);

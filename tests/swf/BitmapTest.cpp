@@ -283,6 +283,45 @@ TEST(Bitmap, WiderThan65535PixelsIsAClearError) {
     EXPECT_NE(error.find("65535"), std::string::npos) << error;
 }
 
+TEST(Bitmap, DamagedJpegAndPngBytesNeverCrash) {
+    // Random damage: every call either gives a bitmap with a size or a reason.
+    auto jpeg = test::MakeJpeg(24, 16);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<uint8_t> bytes(jpeg.begin(), jpeg.begin() + (next() % jpeg.size()) + 1);
+        for (int k = 0, n = static_cast<int>(next() % 4); k < n; ++k)
+            bytes[next() % std::min<size_t>(bytes.size(), 200)] = static_cast<uint8_t>(next());
+        std::string error;
+        auto bitmap = Bitmap::FromJpeg(bytes.data(), bytes.size(), &error);
+        if (bitmap) {
+            EXPECT_GT(bitmap->width(), 0);
+            EXPECT_GT(bitmap->height(), 0);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    std::string dir = test::MakeTempDir();
+    test::PngSpec spec;
+    spec.width = 16;
+    spec.height = 16;
+    for (int i = 0; i < 16 * 16 * 4; ++i)
+        spec.pixels.push_back(static_cast<uint8_t>(i * 31));
+    test::WritePng(dir + "/good.png", spec);
+    std::string good = test::ReadFile(dir + "/good.png");
+    for (int i = 0; i < 200; ++i) {
+        std::string bytes = good.substr(0, 9 + next() % (good.size() - 9));  // signature kept
+        for (int k = 0, n = static_cast<int>(next() % 3); k < n; ++k)
+            bytes[8 + next() % (bytes.size() - 8)] ^= static_cast<char>(next());
+        test::WriteFile(dir + "/bad.png", bytes);
+        std::string error;
+        auto bitmap = Bitmap::FromPngFile(dir + "/bad.png", &error);
+        if (!bitmap) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
 TEST(Bitmap, FromRgbaPremultiplies) {
     std::vector<uint8_t> rgba{255, 255, 255, 51, 0, 0, 0, 255};
     auto bitmap = Bitmap::FromRgba(1, 2, rgba.data(), 4, nullptr);
