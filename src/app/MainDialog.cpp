@@ -1,0 +1,157 @@
+#include "app/MainDialog.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "app/AboutDialog.h"
+#include "app/Banner.h"
+#include "app/CHelpPropSheet.h"
+#include "app/CPageFiles.h"
+#include "app/CPageNavigation.h"
+#include "app/CPageOptions.h"
+#include "app/CPageOutput.h"
+#include "app/IconButton.h"
+#include "app/OnlineHelp.h"
+#include "app/SvgArt.h"
+#include "core/ProgressWindow.h"
+#include "diagnostics/CrashReport.h"
+#include "office/LibreOfficeApplication.h"
+#include "platform/SettingsStore.h"
+
+namespace lv {
+
+MainDialog::MainDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Lumivane - Corvanti, Inc."));
+    setWindowIcon(SvgIcon(QStringLiteral("lumivane")));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    banner_ = new Banner(QStringLiteral("banner"), this);
+
+    sheet_ = new CHelpPropSheet(this);
+    files_ = new CPageFiles(sheet_);
+    output_ = new CPageOutput(settings_, sheet_);
+    navigation_ = new CPageNavigation(settings_, sheet_);
+    options_ = new CPageOptions(settings_, sheet_);
+    sheet_->AddPage(files_, tr("Files"));
+    sheet_->AddPage(output_, tr("Output"));
+    sheet_->AddPage(navigation_, tr("Navigation"));
+    sheet_->AddPage(options_, tr("Options"));
+
+    convert_ = new IconButton(QStringLiteral("convert"), tr("&Convert"), this);
+    about_ = new IconButton(QStringLiteral("about"), tr("A&bout"), this);
+    help_ = new IconButton(QStringLiteral("help"), tr("He&lp"), this);
+    exit_ = new IconButton(QStringLiteral("exit"), tr("E&xit"), this);
+    convert_->setDefault(true);
+
+    // The buttons stand right of the sheet: Convert level with the top of the pages,
+    // the others at the bottom. The window takes the size its contents ask for, so a
+    // larger font widens the window instead of clipping the pages.
+    auto* buttons = new QVBoxLayout;
+    buttons->addSpacing(sheet_->tabBar()->sizeHint().height());
+    buttons->addWidget(convert_);
+    buttons->addStretch(1);
+    buttons->addWidget(about_);
+    buttons->addWidget(help_);
+    buttons->addWidget(exit_);
+    auto* body = new QHBoxLayout;
+    body->addWidget(sheet_, 1);
+    body->addLayout(buttons);
+    body_ = body;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner_);
+    layout->addLayout(body, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FitBanner();
+
+    connect(convert_, &QPushButton::clicked, this, &MainDialog::Convert);
+    connect(about_, &QPushButton::clicked, this, &MainDialog::ShowAbout);
+    connect(help_, &QPushButton::clicked, this, &MainDialog::ShowHelp);
+    connect(exit_, &QPushButton::clicked, this, &MainDialog::close);
+    connect(sheet_, &CHelpPropSheet::helpRequested, this, &MainDialog::ShowHelp);
+
+    SettingsStore::Load(settings_);
+    sheet_->ActivePage()->OnSetActive();
+}
+
+MainDialog::~MainDialog() {
+    SettingsStore::Save(settings_);
+}
+
+void MainDialog::FitBanner() {
+    banner_->FitWidth(body_->sizeHint().width());
+}
+
+void MainDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitBanner();
+    QDialog::changeEvent(event);
+}
+
+void MainDialog::Convert() {
+    if (converting_)
+        return;
+    // A number being typed on the Options page is checked first, as leaving it would.
+    if (!sheet_->CanLeaveActivePage())
+        return;
+
+    std::vector<std::string> paths;
+    for (const QString& path : files_->Paths())
+        paths.push_back(path.toStdString());
+
+    ConversionHooks hooks = hooks_;
+    hooks.parallelJobs = 1;  // the conversion runs here, on the interface thread
+    if (!hooks.startOffice) {
+        hooks.startOffice = [] {
+            std::unique_ptr<office::Application> office = office::LibreOfficeFactory()();
+            // The office runtime may have put its own crash handlers in front of ours.
+            RecheckCrashReport();
+            return office;
+        };
+    }
+    hooks.makeProgress = [this](const ConversionJob&) -> std::unique_ptr<ProgressCallback> {
+        return std::make_unique<ProgressWindow>(this);
+    };
+    hooks.showConversionList = [this] { sheet_->SetActivePage(files_); };
+
+    converting_ = true;
+    summary_ = ConvertAll(paths, settings_, hooks);
+    converting_ = false;
+    emit conversionFinished();
+}
+
+void MainDialog::ShowAbout() {
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainDialog::ShowHelp() {
+    ShowOnlineHelp();
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();  // Escape does not close the main window; Exit does
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && !(event->modifiers() & Qt::ShiftModifier)) {
+        event->accept();
+        ShowHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void MainDialog::closeEvent(QCloseEvent* event) {
+    // The conversion runs inside this window's event handling; it ends through Cancel.
+    if (converting_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace lv
