@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -92,6 +93,7 @@ struct Movie::Impl : DefinitionContext {
     double rate = 12;
     double width = 550, height = 400;
     bool backgroundSet = false;
+    bool compressed = false;
     Rgba background{255, 255, 255, 255};
     MessageHandler handler;
     int warnings = 0, errors = 0;
@@ -230,7 +232,7 @@ struct Movie::Impl : DefinitionContext {
         }
         out.clear();
         ByteWriter w(out);
-        w.u8('F');
+        w.u8(compressed ? 'C' : 'F');
         w.u8('W');
         w.u8('S');
         w.u8(static_cast<uint32_t>(version_));
@@ -363,6 +365,19 @@ std::vector<uint8_t> Movie::toBytes() {
     impl_->stream.forEach(impl_->committed,
                           [&out](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); });
     WriteTagHeader(out, Tag::End, 0);
+    if (impl_->compressed) {
+        // Everything after the first 8 bytes is one zlib stream.
+        std::vector<uint8_t> packed(out.begin(), out.begin() + 8);
+        uLongf size = compressBound(static_cast<uLong>(out.size() - 8));
+        packed.resize(8 + size);
+        if (compress2(packed.data() + 8, &size, out.data() + 8, static_cast<uLong>(out.size() - 8),
+                      Z_BEST_COMPRESSION) != Z_OK) {
+            impl_->error("zlib failed to compress the movie");
+            return {};
+        }
+        packed.resize(8 + size);
+        return packed;
+    }
     return out;
 }
 
@@ -393,7 +408,65 @@ bool WriteAll(int fd, std::vector<iovec>& iov, int& error) {
     return true;
 }
 
+// Writes the first 8 bytes of `iov` as they are and deflates the rest into one zlib
+// stream (a "CWS" file), through a fixed buffer.
+bool WriteCompressed(int fd, const std::vector<iovec>& iov, int& error, std::string& why) {
+    std::vector<iovec> raw{iovec{iov[0].iov_base, 8}};
+    if (!WriteAll(fd, raw, error))
+        return false;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) {
+        why = "zlib could not be initialised";
+        return false;
+    }
+    std::vector<uint8_t> buffer(256 * 1024);
+    bool ok = true;
+    for (size_t i = 0; ok && i < iov.size(); ++i) {
+        const uint8_t* data = static_cast<const uint8_t*>(iov[i].iov_base);
+        size_t size = iov[i].iov_len;
+        if (i == 0) {
+            data += 8;
+            size -= 8;
+        }
+        bool last = i + 1 == iov.size();
+        z.next_in = const_cast<Bytef*>(data);
+        z.avail_in = static_cast<uInt>(size);
+        for (;;) {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            int rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            size_t produced = buffer.size() - z.avail_out;
+            if (produced > 0) {
+                std::vector<iovec> out{iovec{buffer.data(), produced}};
+                if (!WriteAll(fd, out, error)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (rc == Z_STREAM_END || (!last && z.avail_in == 0 && z.avail_out != 0))
+                break;
+            if (rc != Z_OK && rc != Z_BUF_ERROR) {
+                why = "zlib failed to compress the movie";
+                ok = false;
+                break;
+            }
+        }
+    }
+    deflateEnd(&z);
+    return ok;
+}
+
 }  // namespace
+
+void Movie::setCompressed(bool compressed) {
+    if (compressed && impl_->version_ < 6) {
+        impl_->error("compressed files need version 6 or later; this movie is version " +
+                     std::to_string(impl_->version_) + " and stays uncompressed");
+        return;
+    }
+    impl_->compressed = compressed;
+}
 
 bool Movie::save(const std::string& path, std::string* errorOut) {
     auto fail = [&](const std::string& why) {
@@ -448,7 +521,9 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
     if (fd < 0)
         return fail("no unique temporary file name could be made");
     int error = 0;
-    bool ok = WriteAll(fd, iov, error);
+    std::string zlibWhy;
+    bool ok =
+        impl_->compressed ? WriteCompressed(fd, iov, error, zlibWhy) : WriteAll(fd, iov, error);
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
@@ -459,7 +534,7 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return fail(SystemText(error));
+        return fail(zlibWhy.empty() ? SystemText(error) : zlibWhy);
     }
     if (errorOut)
         errorOut->clear();

@@ -19,7 +19,8 @@ namespace lv::swf {
 // built at once on different threads: the library holds no process-wide state.
 //
 // Units: coordinates and sizes are movie units of 20 twips (a pixel, or a point).
-// Files are written uncompressed ("FWS"), version 5 unless given.
+// Files are written uncompressed ("FWS") unless setCompressed asks otherwise, version 5
+// unless given.
 class Movie {
 public:
     explicit Movie(int version = 5);
@@ -32,6 +33,8 @@ public:
     void setMessageHandler(MessageHandler handler);
 
     int version() const;
+    // Writes a zlib-compressed file ("CWS"); version 6 or later only (an error otherwise).
+    void setCompressed(bool compressed);
     void setRate(double framesPerSecond);                 // 8.8 fixed point; default 12
     void setDimension(double width, double height);       // stage size in units; default 550 × 400
     void setBackground(uint8_t r, uint8_t g, uint8_t b);  // default white

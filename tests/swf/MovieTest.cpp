@@ -703,6 +703,50 @@ TEST(Movie, CompileReportsErrorsToTheMoviesHandler) {
     EXPECT_NE(collect.errors[0].find("line 1"), std::string::npos) << collect.errors[0];
 }
 
+TEST(Movie, CompressedFilesAreOneZlibStreamAfterTheFirstEightBytes) {
+    auto build = [](bool compressed) {
+        auto movie = std::make_unique<Movie>(6);
+        movie->setCompressed(compressed);
+        auto jpeg = std::make_shared<std::vector<uint8_t>>(test::MakeJpeg(64, 64));
+        auto bitmap = Bitmap::FromJpeg(std::vector<uint8_t>(*jpeg), nullptr);
+        for (int i = 0; i < 20; ++i) {
+            auto shape = std::make_shared<Shape>();
+            shape->setRightFill(shape->addBitmapFill(bitmap));
+            shape->drawCircle(10 + i);
+            movie->add(shape)->moveTo(i, i);
+            movie->addAction(kStop);
+            movie->nextFrame();
+        }
+        return movie;
+    };
+    auto plain = build(false)->toBytes();
+    auto packedMovie = build(true);
+    auto packed = packedMovie->toBytes();
+    std::string dir = test::MakeTempDir();
+    ASSERT_TRUE(packedMovie->save(dir + "/c.swf"));
+    auto saved = test::ReadFile(dir + "/c.swf");
+    std::vector<std::vector<uint8_t>> files{packed,
+                                            std::vector<uint8_t>(saved.begin(), saved.end())};
+    for (const auto& file : files) {
+        ASSERT_GT(file.size(), 8u);
+        EXPECT_EQ(std::string(file.begin(), file.begin() + 3), "CWS");
+        EXPECT_LT(file.size(), plain.size());
+        // The length field is the uncompressed file's.
+        EXPECT_EQ(std::vector<uint8_t>(file.begin() + 3, file.begin() + 8),
+                  std::vector<uint8_t>(plain.begin() + 3, plain.begin() + 8));
+        auto body = test::Inflate(std::vector<uint8_t>(file.begin() + 8, file.end()));
+        EXPECT_EQ(body, std::vector<uint8_t>(plain.begin() + 8, plain.end()));
+    }
+
+    Movie old(5);
+    Collect collect;
+    old.setMessageHandler(collect.handler());
+    old.setCompressed(true);
+    EXPECT_EQ(collect.errors.size(), 1u);
+    old.nextFrame();
+    EXPECT_EQ(old.toBytes()[0], 'F');
+}
+
 TEST(Movie, RawTagsGoIntoTheOpenFrame) {
     Movie movie;
     movie.addTag(18, {1, 2, 3, 4});
