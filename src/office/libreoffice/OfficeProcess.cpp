@@ -99,13 +99,15 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
     : program_(programFolder + "/soffice.bin") {
     if (access(program_.c_str(), X_OK) != 0) {
         throw AutomationError(ErrorCode::OfficeNotStarted,
-                              program_ + " cannot be run: " + std::strerror(errno));
+                              "LibreOffice could not be started: " + program_ +
+                                  " cannot be run: " + std::strerror(errno));
     }
     std::string templ = TempFolder() + "/lvoffice-XXXXXX";
     if (!mkdtemp(templ.data())) {
         throw AutomationError(
             ErrorCode::OfficeNotStarted,
-            "cannot create a private folder in " + TempFolder() + ": " + std::strerror(errno));
+            "LibreOffice could not be started: cannot create a private folder in " + TempFolder() +
+                ": " + std::strerror(errno));
     }
     folder_ = templ;
     pipeName_ = "lumivane_" + std::to_string(getpid()) + "_" + templ.substr(templ.size() - 6);

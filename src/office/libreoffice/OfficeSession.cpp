@@ -24,9 +24,10 @@ namespace {
 // (the first acquire of a remote XDesktop would crash inside the bridge).
 uno::Reference<uno::XComponentContext> LocalContext(const std::string& programFolder) {
     static uno::Reference<uno::XComponentContext> context = [&programFolder] {
-        // The bootstrap reads URE_BOOTSTRAP; keep a value the user set on purpose.
+        // The bootstrap reads URE_BOOTSTRAP. Set on every attempt: a failed one (an office
+        // folder without the runtime) leaves the static unset, and the next tries again.
         std::string ini = "vnd.sun.star.pathname:" + programFolder + "/fundamentalrc";
-        setenv("URE_BOOTSTRAP", ini.c_str(), 0);
+        setenv("URE_BOOTSTRAP", ini.c_str(), 1);
         return cppu::defaultBootstrap_InitialComponentContext();
     }();
     return context;
