@@ -99,6 +99,7 @@ void CPageOptions::Validate(const Field& field) {
         QMessageBox::warning(this, ProductTitle(), QString::fromStdString(result.message));
         field.edit->SetValue(result.value);
         QLineEdit* edit = field.edit->lineEdit();
+        edit->activateWindow();  // back from the message box
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }

@@ -15,6 +15,7 @@ ConversionList::ConversionList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setTextElideMode(Qt::ElideMiddle);  // the file name stays readable in a long path
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
 }

@@ -82,8 +82,13 @@ bool NumberEdit::eventFilter(QObject* watched, QEvent* event) {
             // Only a move to another control counts: opening the field's menu, switching
             // to another program or closing the window does not.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                // The field finishes losing the focus first (it drops its selection
+                // then), so that the check may give it back with the text selected.
+                static_cast<QObject*>(edit_)->event(event);
                 emit editingLeft();
+                return true;
+            }
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
