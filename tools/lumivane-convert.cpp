@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
         return progress.ForDeck(job);
     };
     hooks.jobFinished = [&progress](const lv::ConversionJob& job, lv::JobOutcome outcome) {
+        // The office runtime, loaded by the first job, may have put its own crash
+        // handlers in front of ours.
+        lv::RecheckCrashReport();
         progress.DeckFinished(job, outcome);
     };
     hooks.stopRequested = Interrupted;

@@ -83,14 +83,12 @@ std::string SplitPagePath(const ConversionJob& job, int number) {
 }
 
 bool JobsCollide(const ConversionJob& a, const ConversionJob& b) {
-    if (a.outputFolder != b.outputFolder) {
-        // Different folders can still meet through links; only exact equality of the
-        // derived paths is cheap to rule out, so compare those too.
-        return a.swfPath == b.swfPath || a.htmlPath == b.htmlPath || a.tempFolder == b.tempFolder;
-    }
-    if (a.baseName == b.baseName || a.tempFolder == b.tempFolder)
+    if (a.swfPath == b.swfPath || a.htmlPath == b.htmlPath || a.tempFolder == b.tempFolder)
         return true;
-    // Split names: "deck" writes deck_0001.swf, which a deck named "deck_0001" also writes.
+    if (a.outputFolder != b.outputFolder)
+        return false;
+    // Split names: "deck" writes deck_0001.swf and deck_0002.htm, which a deck named
+    // "deck_0001" or "deck_0002" writes too.
     return StartsWith(a.baseName, b.baseName + "_") || StartsWith(b.baseName, a.baseName + "_");
 }
 

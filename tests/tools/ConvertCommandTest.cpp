@@ -129,6 +129,24 @@ TEST_F(ConvertCommandTest, SplitWritesOneMovieAndPagePerSlide) {
     ExpectNothingLeftBehind();
 }
 
+TEST_F(ConvertCommandTest, OddFileNamesGiveAPageNamingTheMovie) {
+    // Characters that mean something in URLs, HTML and shells, and non-ASCII letters.
+    const std::string base = "my deck #1 100% & \"q\" 'é' <日本>";
+    std::string decks = root + "/decks";
+    fs::create_directories(decks);
+    fs::copy_file(Fixture("fixture.pptx"), decks + "/" + base + ".pptx");
+    ConverterResult r =
+        Run({"--defaults", "--quiet", "--output-dir", out, decks + "/" + base + ".pptx"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(SwfFrames(out + "/" + base + ".swf"), 0);
+    std::string page = test::ReadFile(out + "/" + base + ".htm");
+    const std::string encoded =
+        "my%20deck%20%231%20100%25%20%26%20%22q%22%20%27%C3%A9%27%20%3C%E6%97%A5%E6%9C%AC%3E.swf";
+    EXPECT_NE(page.find("<EMBED src=\"" + encoded + "\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<PARAM NAME=movie VALUE=\"" + encoded + "\">"), std::string::npos);
+    ExpectNothingLeftBehind();
+}
+
 TEST_F(ConvertCommandTest, BadDecksFailOneLineEachAndGoodDecksConvert) {
     std::vector<std::string> good = {Fixture("fixture.pptx"), Fixture("twelve.pptx")};
     std::vector<std::string> bad = {Fixture("not-a-presentation.ppt"), Fixture("truncated.pptx"),
