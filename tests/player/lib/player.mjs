@@ -96,7 +96,10 @@ window.lv.open = (url, width, height) => {
   window.lv.hideNotices(player);
   player.addEventListener("loadedmetadata", () => { window.lv.metadata = true; });
   window.lv.player = player;
-  (player.ruffle ? player.ruffle() : player).load({ url, ...window.RufflePlayer.config });
+  // Relative URLs in a movie (loadMovieNum of a sound movie, getURL of a page) resolve
+  // against the base, as they would against an HTML page placed beside the movies.
+  const base = url.substring(0, url.lastIndexOf("/") + 1);
+  (player.ruffle ? player.ruffle() : player).load({ url, base, ...window.RufflePlayer.config });
 };
 window.lv.frames = (n) => new Promise((resolve) => {
   const step = () => (n-- <= 0 ? resolve() : requestAnimationFrame(step));
