@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +46,15 @@ std::vector<uint32_t> Characters(FT_Face face) {
             codes.push_back(c);
     }
     return codes;
+}
+
+// FNV-1a of the glyph stream, so that runs before and after a change of the conversion can
+// be checked for the same bytes at a glance.
+uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
 }
 
 int MoveTo(const FT_Vector*, void* n) {
@@ -114,8 +124,9 @@ void Run(const char* label, const std::string& family, int runs) {
     });
 
     double n = static_cast<double>(codes.size());
-    std::printf("%s (%s, %zu glyphs, %zu shape bytes)\n", label, match.file.c_str(), codes.size(),
-                stream.Length());
+    std::printf("%s (%s, %zu glyphs, %zu shape bytes, FNV-1a %016llx)\n", label, match.file.c_str(),
+                codes.size(), stream.Length(),
+                static_cast<unsigned long long>(Checksum(stream.Bytes())));
     std::printf("  FreeType load + decompose   %7.2f us/glyph\n", freetype / n * 1e6);
     std::printf("  glyph conversion            %7.2f us/glyph   ratio %.2f (goal <= 3)\n",
                 glyphTime / n * 1e6, glyphTime / freetype);

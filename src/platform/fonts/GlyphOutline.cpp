@@ -27,9 +27,16 @@ OutlinePoint Round(Vec v) {
 
 class ContourBuilder {
 public:
-    // Reuses the contour's runs and their storage from an earlier glyph.
-    explicit ContourBuilder(OutlineContour& contour) : contour_(contour) {}
-    ~ContourBuilder() { contour_.curves.resize(used_); }
+    // Reuses the contour's runs and their storage from an earlier glyph, and the spare
+    // runs when it needs more.
+    ContourBuilder(OutlineContour& contour, std::vector<OutlineCurve>& spare)
+        : contour_(contour), spare_(spare) {}
+    ~ContourBuilder() {
+        std::vector<OutlineCurve>& curves = contour_.curves;
+        for (size_t i = used_; i < curves.size(); ++i)
+            spare_.push_back(std::move(curves[i]));
+        curves.resize(used_);
+    }
 
     void lineTo(OutlinePoint p) {
         if (used_ == 0 || !last().line || spline_)
@@ -82,14 +89,21 @@ public:
 private:
     OutlineCurve& last() { return contour_.curves[used_ - 1]; }
     void newCurve(bool line) {
-        if (used_ == contour_.curves.size())
-            contour_.curves.emplace_back();
+        if (used_ == contour_.curves.size()) {
+            if (spare_.empty()) {
+                contour_.curves.emplace_back();
+            } else {
+                contour_.curves.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+            }
+        }
         OutlineCurve& curve = contour_.curves[used_++];
         curve.line = line;
         curve.points.clear();
     }
 
     OutlineContour& contour_;
+    std::vector<OutlineCurve>& spare_;
     size_t used_ = 0;
     bool spline_ = false;
 };
@@ -104,16 +118,24 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
         int n = last - first + 1;
         if (n <= 0 || last >= outline.n_points)
             break;
+        // Point k of the contour, counted from its first point around once more (k < 2n).
+        auto at = [&](int k) { return first + (k < n ? k : k - n); };
         auto point = [&](int k) {
-            const FT_Vector& v = outline.points[first + (k % n)];
+            const FT_Vector& v = outline.points[at(k)];
             return OutlinePoint{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y)};
         };
-        auto tag = [&](int k) { return FT_CURVE_TAG(outline.tags[first + (k % n)]); };
+        auto tag = [&](int k) { return FT_CURVE_TAG(outline.tags[at(k)]); };
 
-        if (used == out.contours.size())
-            out.contours.emplace_back();
+        if (used == out.contours.size()) {
+            if (out.spareContours.empty()) {
+                out.contours.emplace_back();
+            } else {
+                out.contours.push_back(std::move(out.spareContours.back()));
+                out.spareContours.pop_back();
+            }
+        }
         OutlineContour& contour = out.contours[used++];
-        ContourBuilder builder(contour);
+        ContourBuilder builder(contour, out.spareCurves);
         int s = 0;
         while (s < n && tag(s) != FT_CURVE_TAG_ON)
             ++s;
@@ -159,6 +181,8 @@ void ConvertOutline(const FT_Outline& outline, GlyphOutline& out) {
         }
         first = last + 1;
     }
+    for (size_t i = used; i < out.contours.size(); ++i)
+        out.spareContours.push_back(std::move(out.contours[i]));
     out.contours.resize(used);
 }
 

@@ -32,6 +32,11 @@ struct OutlineContour {
 
 struct GlyphOutline {
     std::vector<OutlineContour> contours;
+    // Not part of the outline: runs and contours that an earlier glyph needed and this
+    // one does not, kept with their storage so that converting glyph after glyph into
+    // one GlyphOutline seldom allocates.
+    std::vector<OutlineCurve> spareCurves;
+    std::vector<OutlineContour> spareContours;
 };
 
 // Converts a FreeType outline (TrueType quadratics, which may start off-curve, or CFF and
