@@ -18,6 +18,13 @@ fi
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   $sudo apt-get install -y -q --no-install-recommends nodejs npm
 fi
-if [ -f "$root/tests/player/package-lock.json" ]; then
-  (cd "$root/tests/player" && npm ci --no-audit --no-fund --loglevel=error)
+# The player tests' npm packages, installed again only when the lock file changed.
+player="$root/tests/player"
+if [ -f "$player/package-lock.json" ]; then
+  want=$(sha256sum "$player/package-lock.json" | cut -d' ' -f1)
+  have=$(cat "$player/node_modules/.lumivane-lock" 2>/dev/null || true)
+  if [ "$want" != "$have" ]; then
+    (cd "$player" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$want" > "$player/node_modules/.lumivane-lock"
+  fi
 fi
