@@ -1,5 +1,7 @@
 #include "compose/FontCapture.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,28 +21,8 @@ FontCapture::~FontCapture() = default;
 void FontCapture::AddCharacters(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
-        auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-        uint8_t b = byte(i);
-        int length = b < 0x80           ? 1
-                     : (b >> 5) == 0x6  ? 2
-                     : (b >> 4) == 0xE  ? 3
-                     : (b >> 3) == 0x1E ? 4
-                                        : 0;
-        uint32_t code = length == 1   ? b
-                        : length == 2 ? (b & 0x1F)
-                        : length == 3 ? (b & 0x0F)
-                                      : (b & 0x07);
-        bool valid = length > 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            valid = (byte(i + k) & 0xC0) == 0x80;
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        }
-        if (!valid) {
-            AddCode(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += length;
+        uint32_t code = NextCodePoint(text, i);
+        // The font tables hold 16-bit codes: characters beyond them are left out.
         if (code > 0xFFFF) {
             ++skipped_;
             continue;

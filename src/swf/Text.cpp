@@ -1,5 +1,7 @@
 #include "swf/Text.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,31 +101,8 @@ void Text::setHeight(double height) {
 void Text::addUtf8String(std::string_view text) {
     std::vector<uint32_t> codes;
     size_t i = 0;
-    while (i < text.size()) {
-        auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-        uint8_t b = byte(i);
-        int length = b < 0x80           ? 1
-                     : (b >> 5) == 0x6  ? 2
-                     : (b >> 4) == 0xE  ? 3
-                     : (b >> 3) == 0x1E ? 4
-                                        : 0;
-        uint32_t code = length == 1   ? b
-                        : length == 2 ? (b & 0x1F)
-                        : length == 3 ? (b & 0x0F)
-                                      : (b & 0x07);
-        bool valid = length > 0 && i + length <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            valid = (byte(i + k) & 0xC0) == 0x80;
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        }
-        if (!valid) {
-            codes.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        codes.push_back(code);
-        i += length;
-    }
+    while (i < text.size())
+        codes.push_back(NextCodePoint(text, i));
     data_->add(codes);
 }
 
