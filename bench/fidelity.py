@@ -27,13 +27,12 @@ import tempfile
 import time
 
 import numpy
-import uno
-from com.sun.star.beans import PropertyValue
-from com.sun.star.connection import NoConnectException
 from PIL import Image, ImageFilter
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOFFICE = "/usr/lib/libreoffice/program/soffice"
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import lo_office  # noqa: E402
+from lo_office import file_url, props  # noqa: E402
 SAMPLES = os.path.join(os.path.dirname(ROOT), "shared", "samples")
 DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.pptx"),
                  os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.ppt"),
@@ -44,59 +43,11 @@ DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-54880_chinese.ppt", "poi-slide_master
 GOAL_DB = 27.0
 
 
-def props(**values):
-    result = []
-    for name, value in values.items():
-        p = PropertyValue()
-        p.Name = name
-        p.Value = value
-        result.append(p)
-    return tuple(result)
-
-
-def file_url(path):
-    return uno.systemPathToFileUrl(os.path.abspath(path))
-
-
-class Office:
-    """A private headless LibreOffice: own profile, own pipe, ended on close()."""
+class Office(lo_office.Office):
+    """The private office, with LibreOffice's own slide export for the comparison."""
 
     def __init__(self):
-        self.profile = tempfile.mkdtemp(prefix="lv-fidelity-")
-        pipe = "lvfidelity%d" % os.getpid()
-        self.process = subprocess.Popen(
-            [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-             "--nolockcheck", "-env:UserInstallation=" + file_url(self.profile),
-             "--accept=pipe,name=%s;urp;" % pipe],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext(
-            "com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.time() + 60
-        while True:
-            try:
-                self.context = resolver.resolve(
-                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except NoConnectException:
-                if time.time() > deadline:
-                    self.close()
-                    raise RuntimeError("LibreOffice did not start")
-                time.sleep(0.05)
-        self.desktop = self.context.ServiceManager.createInstanceWithContext(
-            "com.sun.star.frame.Desktop", self.context)
-
-    def close(self):
-        try:
-            self.desktop.terminate()
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=20)
-        except Exception:
-            self.process.kill()
-            self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        super().__init__("lvfidelity")
 
     def export(self, deck, folder, width, height):
         """LibreOffice's PNG of every slide, and a PDF of the deck, hidden slides included."""

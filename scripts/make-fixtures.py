@@ -23,21 +23,18 @@ are compared with what was written; a difference is printed and fails the script
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 import zipfile
 
 import uno
 from com.sun.star.awt import Point, Size
-from com.sun.star.beans import PropertyValue
-from com.sun.star.connection import NoConnectException
+
+from lo_office import Office, file_url, props
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DECKS = os.path.join(ROOT, "tests", "fixtures", "decks")
 EXAMPLES = os.path.join(ROOT, "examples")
-SOFFICE = "/usr/lib/libreoffice/program/soffice"
 
 # Filters by extension; the "AutoPlay" variants write the slide-show forms.
 FILTERS = {
@@ -53,76 +50,6 @@ LAYOUT_TITLE = 0  # title and subtitle
 LAYOUT_CONTENT = 1  # title and outline
 LAYOUT_TITLE_ONLY = 19
 LAYOUT_NONE = 20
-
-
-def props(**values):
-    result = []
-    for name, value in values.items():
-        p = PropertyValue()
-        p.Name = name
-        p.Value = value
-        result.append(p)
-    return tuple(result)
-
-
-def file_url(path):
-    return uno.systemPathToFileUrl(os.path.abspath(path))
-
-
-class Office:
-    """A private headless LibreOffice: own profile, own pipe, ended on close()."""
-
-    def __init__(self):
-        self.profile = tempfile.mkdtemp(prefix="lv-fixtures-")
-        pipe = "lvfixtures%d" % os.getpid()
-        self.process = subprocess.Popen(
-            [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-             "--nolockcheck", "-env:UserInstallation=" + file_url(self.profile),
-             "--accept=pipe,name=%s;urp;" % pipe],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext(
-            "com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.time() + 60
-        while True:
-            try:
-                self.context = resolver.resolve(
-                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except NoConnectException:
-                if time.time() > deadline or self.process.poll() not in (None, 81):
-                    self.close()
-                    raise RuntimeError("LibreOffice did not start")
-                time.sleep(0.05)
-        self.smgr = self.context.ServiceManager
-        self.desktop = self.smgr.createInstanceWithContext("com.sun.star.frame.Desktop",
-                                                           self.context)
-
-    def create(self, name):
-        return self.smgr.createInstanceWithContext(name, self.context)
-
-    def new_presentation(self):
-        return self.desktop.loadComponentFromURL("private:factory/simpress", "_blank", 0,
-                                                 props(Hidden=True))
-
-    def load(self, path):
-        doc = self.desktop.loadComponentFromURL(file_url(path), "_blank", 0,
-                                                props(Hidden=True, ReadOnly=True))
-        if doc is None:
-            raise RuntimeError("LibreOffice could not load " + path)
-        return doc
-
-    def close(self):
-        try:
-            self.desktop.terminate()
-        except Exception:
-            pass
-        try:
-            self.process.wait(timeout=20)
-        except Exception:
-            self.process.kill()
-            self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 # ---------------------------------------------------------------------------------------
@@ -452,7 +379,7 @@ def main():
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")
-    office = Office()
+    office = Office("lvfixtures")
     failures = []
     manifest = ["file\tslides\thidden\tadvance seconds (per slide, 0 = on click)"]
     try:
