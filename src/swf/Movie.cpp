@@ -321,7 +321,9 @@ void Movie::addAction(const Action& action) {
 std::optional<Action> Movie::compile(std::string_view script) {
     Action action;
     CompileError error;
-    if (!CompileActionScript(script, action.records, error)) {
+    CompileOptions options;
+    options.swfVersion = impl_->version_;
+    if (!CompileActionScript(script, options, action.records, error)) {
         impl_->error(error.text());
         return std::nullopt;
     }

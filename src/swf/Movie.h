@@ -49,8 +49,10 @@ public:
     void remove(DisplayItem* item);
     // A frame action (DoAction) for the open frame.
     void addAction(const Action& action);
-    // Compiles ActionScript 1 text. A script that does not compile is reported to the
-    // error handler as "line L, column C: cause", and nullopt is returned.
+    // Compiles ActionScript 1 text for this movie, its strings encoded as the movie's
+    // version reads them. A script that does not compile (also one with a character a
+    // version 5 movie cannot store) is reported to the error handler as
+    // "line L, column C: cause", and nullopt is returned.
     std::optional<Action> compile(std::string_view script);
 
     // Completes the open frame (its removals, placements, moves, actions, ShowFrame).

@@ -183,14 +183,10 @@ describe("SWF library in Ruffle", () => {
     assert.deepEqual(player.dialogs(), [], "no text escaped its string");
   });
 
-  test(
-    "accented Latin-1 text reaches a version 5 movie as the same characters",
-    { todo: "SWF library: version 5 players read strings as Windows-1252; the compiler stores UTF-8" },
-    async () => {
-      const expected = expectedTraces("latin1-traces");
-      await player.openMovie(movie("latin1-traces.swf"), 160, 120);
-      await player.waitForTraces(expected.length);
-      assert.deepEqual(await player.traces(), expected);
-    },
-  );
+  test("accented Latin-1 text and the euro sign reach a version 5 movie as the same characters", async () => {
+    const expected = expectedTraces("latin1-traces");
+    await player.openMovie(movie("latin1-traces.swf"), 160, 120);
+    await player.waitForTraces(expected.length);
+    assert.deepEqual(await player.traces(), expected);
+  });
 });

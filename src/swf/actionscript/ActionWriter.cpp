@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "swf/actionscript/CompileFailure.h"
+#include "swf/actionscript/Utf8.h"
+#include "swf/actionscript/Windows1252.h"
 
 namespace lv::swf::as {
 namespace {
@@ -14,6 +16,25 @@ constexpr size_t kMaxPayload = 0xFFFF;
 
 void ActionWriter::fail(const std::string& cause) const {
     throw CompileFailure(line_, column_, cause);
+}
+
+void ActionWriter::appendString(std::vector<uint8_t>& payload, std::string_view text) const {
+    if (swfVersion_ >= kFirstUtf8Version) {
+        payload.insert(payload.end(), text.begin(), text.end());
+        payload.push_back(0);
+        return;
+    }
+    size_t pos = 0;
+    while (pos < text.size()) {
+        uint32_t code = 0;
+        uint8_t byte = 0;
+        if (!NextUtf8(text, pos, code))
+            fail("a string holds bytes that are not UTF-8");
+        if (!Windows1252Byte(code, byte))
+            fail(NotInWindows1252(code, swfVersion_));
+        payload.push_back(byte);
+    }
+    payload.push_back(0);
 }
 
 void ActionWriter::put16(size_t at, uint32_t value) {
@@ -61,8 +82,9 @@ void ActionWriter::pushValue(PushType type, const uint8_t* data, size_t size) {
 }
 
 void ActionWriter::pushString(std::string_view text) {
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    bytes.push_back(0);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() + 1);
+    appendString(bytes, text);
     pushValue(PushType::String, bytes.data(), bytes.size());
 }
 
@@ -151,14 +173,12 @@ void ActionWriter::branch(ActionCode code, Label label) {
 
 size_t ActionWriter::beginFunction(const std::string& name,
                                    const std::vector<std::string>& parameters) {
-    std::vector<uint8_t> payload(name.begin(), name.end());
-    payload.push_back(0);
+    std::vector<uint8_t> payload;
+    appendString(payload, name);
     payload.push_back(static_cast<uint8_t>(parameters.size() & 0xFF));
     payload.push_back(static_cast<uint8_t>((parameters.size() >> 8) & 0xFF));
-    for (const std::string& parameter : parameters) {
-        payload.insert(payload.end(), parameter.begin(), parameter.end());
-        payload.push_back(0);
-    }
+    for (const std::string& parameter : parameters)
+        appendString(payload, parameter);
     if (parameters.size() > 0xFFFF)
         fail("too many parameters");
     payload.push_back(0);  // body size, filled in by endFunction

@@ -13,13 +13,17 @@ namespace lv::swf::as {
 // Writes action records into a byte buffer: records with and without payload, push values
 // (consecutive pushes share one ActionPush record), branches to labels with their offsets
 // filled in once the label is placed, and function definitions around their bodies.
-// Limits of the format (a payload, a branch or a function body beyond its 16-bit field)
-// throw CompileFailure at the source position last given to at().
+// Strings are stored as the movie's version reads them: Windows-1252 before version 6,
+// UTF-8 from then on. Limits of the format (a payload, a branch or a function body beyond
+// its 16-bit field) and characters the encoding cannot hold throw CompileFailure at the
+// source position last given to at().
 class ActionWriter {
 public:
     struct Label {
         size_t id;
     };
+
+    explicit ActionWriter(int swfVersion) : swfVersion_(swfVersion) {}
 
     // The source position that errors from now on refer to.
     void at(int line, int column) {
@@ -28,6 +32,9 @@ public:
     }
 
     void action(ActionCode code);
+    // Appends a text (UTF-8) to a record's payload in the movie's string encoding, with
+    // the terminating NUL.
+    void appendString(std::vector<uint8_t>& payload, std::string_view text) const;
     void record(ActionCode code, const std::vector<uint8_t>& payload);
 
     void pushString(std::string_view text);
@@ -68,6 +75,7 @@ private:
 
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
+    int swfVersion_;
     std::vector<uint8_t> code_;
     // Start of the ActionPush record that further push values may join, or kNone.
     size_t openPush_ = kNone;

@@ -679,10 +679,9 @@ private:
     }
 
     void getUrl(const std::string& url, const std::string& target) {
-        std::vector<uint8_t> payload(url.begin(), url.end());
-        payload.push_back(0);
-        payload.insert(payload.end(), target.begin(), target.end());
-        payload.push_back(0);
+        std::vector<uint8_t> payload;
+        out_.appendString(payload, url);
+        out_.appendString(payload, target);
         out_.record(ActionCode::GetURL, payload);
     }
 
@@ -722,8 +721,8 @@ private:
                 out_.record(ActionCode::GotoFrame,
                             {static_cast<uint8_t>(index & 0xFF), static_cast<uint8_t>(index >> 8)});
             } else if (frame.kind == Expr::Kind::String) {
-                std::vector<uint8_t> label(frame.text.begin(), frame.text.end());
-                label.push_back(0);
+                std::vector<uint8_t> label;
+                out_.appendString(label, frame.text);
                 out_.record(ActionCode::GoToLabel, label);
             } else {
                 value(frame);

@@ -7,10 +7,11 @@
 
 namespace lv::swf {
 
-bool CompileActionScript(std::string_view source, std::vector<uint8_t>& out, CompileError& error) {
+bool CompileActionScript(std::string_view source, const CompileOptions& options,
+                         std::vector<uint8_t>& out, CompileError& error) {
     try {
-        const std::vector<as::StmtPtr> program = as::Parse(source);
-        as::ActionWriter writer;
+        const std::vector<as::StmtPtr> program = as::Parse(source, options.swfVersion);
+        as::ActionWriter writer(options.swfVersion);
         as::GenerateCode(program, writer);
         const std::vector<uint8_t> code = writer.take();
         out.insert(out.end(), code.begin(), code.end());
@@ -21,6 +22,10 @@ bool CompileActionScript(std::string_view source, std::vector<uint8_t>& out, Com
         error = CompileError{1, 1, "out of memory"};
     }
     return false;
+}
+
+bool CompileActionScript(std::string_view source, std::vector<uint8_t>& out, CompileError& error) {
+    return CompileActionScript(source, CompileOptions{}, out, error);
 }
 
 }  // namespace lv::swf

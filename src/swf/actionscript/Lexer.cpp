@@ -6,6 +6,8 @@
 #include <string>
 
 #include "swf/actionscript/CompileFailure.h"
+#include "swf/actionscript/Utf8.h"
+#include "swf/actionscript/Windows1252.h"
 
 namespace lv::swf::as {
 namespace {
@@ -38,27 +40,9 @@ int HexValue(char c) {
     return c - 'A' + 10;
 }
 
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 class Lexer {
 public:
-    explicit Lexer(std::string_view source) : source_(source) {}
+    Lexer(std::string_view source, int swfVersion) : source_(source), swfVersion_(swfVersion) {}
 
     std::vector<Token> run() {
         std::vector<Token> tokens;
@@ -207,17 +191,22 @@ private:
                 fail(token.line, token.column, "unterminated string");
             }
             const int line = line_, column = column_;
-            const char c = advance();
-            if (c == quote)
+            if (peek() == quote) {
+                advance();
                 break;
-            if (c != '\\') {
-                if (c == '\0')
-                    fail(line, column, "a string cannot contain a NUL character");
-                value += c;
+            }
+            if (peek() != '\\') {
+                appendCode(value, sourceCharacter(line, column), line, column);
                 continue;
             }
+            advance();
             if (atEnd())
                 fail(token.line, token.column, "unterminated string");
+            if (static_cast<unsigned char>(peek()) >= 0x80) {
+                // An escaped character outside ASCII stands for itself.
+                appendCode(value, sourceCharacter(line, column), line, column);
+                continue;
+            }
             const char e = advance();
             switch (e) {
                 case 'n':
@@ -260,7 +249,7 @@ private:
                     fail(token.line, token.column, "unterminated string");
                 default:
                     // \" \' \\ and any other escaped character stand for themselves.
-                    value += e;
+                    appendCode(value, static_cast<unsigned char>(e), line, column);
             }
         }
         return value;
@@ -280,9 +269,24 @@ private:
         return code;
     }
 
+    // Reads one character of the source, which must be UTF-8.
+    uint32_t sourceCharacter(int line, int column) {
+        size_t next = pos_;
+        uint32_t code = 0;
+        if (!NextUtf8(source_, next, code))
+            fail(line, column, "a string holds bytes that are not UTF-8");
+        while (pos_ < next)
+            advance();
+        return code;
+    }
+
+    // Adds a character to a string literal's value, if the movie can store it.
     void appendCode(std::string& value, uint32_t code, int line, int column) {
         if (code == 0)
             fail(line, column, "a string cannot contain a NUL character");
+        uint8_t byte = 0;
+        if (swfVersion_ < kFirstUtf8Version && !Windows1252Byte(code, byte))
+            fail(line, column, NotInWindows1252(code, swfVersion_));
         AppendUtf8(value, code);
     }
 
@@ -307,6 +311,7 @@ private:
     }
 
     std::string_view source_;
+    int swfVersion_;
     size_t pos_ = 0;
     int line_ = 1;
     int column_ = 1;
@@ -314,8 +319,8 @@ private:
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view source) {
-    return Lexer(source).run();
+std::vector<Token> Tokenize(std::string_view source, int swfVersion) {
+    return Lexer(source, swfVersion).run();
 }
 
 }  // namespace lv::swf::as

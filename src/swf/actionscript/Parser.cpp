@@ -70,7 +70,7 @@ int DepthOf(const Function* f) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view source) : tokens_(Tokenize(source)) {}
+    Parser(std::string_view source, int swfVersion) : tokens_(Tokenize(source, swfVersion)) {}
 
     std::vector<StmtPtr> program() {
         std::vector<StmtPtr> statements;
@@ -662,8 +662,8 @@ private:
 
 }  // namespace
 
-std::vector<StmtPtr> Parse(std::string_view source) {
-    return Parser(source).program();
+std::vector<StmtPtr> Parse(std::string_view source, int swfVersion) {
+    return Parser(source, swfVersion).program();
 }
 
 }  // namespace lv::swf::as

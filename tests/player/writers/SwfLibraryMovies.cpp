@@ -201,12 +201,15 @@ void WriteQuotedTraces(const MovieFolder& out) {
                     "bell\x07 escape\x1b delete\x7f",
                     "",
                 });
-    // Names as users write them: outside ASCII, but within the Latin-1 range that a
-    // version 5 player can hold.
+    // Names as users write them: outside ASCII, but within the Windows-1252 code page that a
+    // version 5 player reads its strings in, typographic characters of 0x80..0x9F included.
     WriteTraces(out, "latin1-traces",
                 {"caf\xC3\xA9",
                  "Gr\xC3\xB6\xC3\x9F"
-                 "e \xC2\xA9 \xC3\x85"});
+                 "e \xC2\xA9 \xC3\x85 \xC3\xBF",
+                 "\xE2\x82\xAC 12",
+                 "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x94 \xC5\x92uvre\xE2\x80\xA6 "
+                 "\xC5\xB8 \xE2\x84\xA2"});
 }
 
 }  // namespace

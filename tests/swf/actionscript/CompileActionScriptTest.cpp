@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"x = .25;", Cat({Push({Str("x"), Dbl(0.25)}), op::SetVariable})},
         Case{"x = null; y = undefined;", Cat({Push({Str("x"), Null()}), op::SetVariable,
                                               Push({Str("y"), Undef()}), op::SetVariable})},
-        Case{"x = 'a\\tb\\u00e9\\x41';", Cat({Push({Str("x"), Str("a\tb\xC3\xA9"
+        // A version 5 movie stores strings as Windows-1252: é is the byte 0xE9.
+        Case{"x = 'a\\tb\\u00e9\\x41';", Cat({Push({Str("x"), Str("a\tb\xE9"
                                                                   "A")}),
                                               op::SetVariable})},
         Case{"x = a + b * 2 - c % 3;",
@@ -264,21 +265,31 @@ TEST(CompileActionScript, AppendsToWhatIsThere) {
 
 // Strings built with the quoting function reach the action unchanged, however hostile.
 TEST(CompileActionScript, QuotedTextArrivesIntact) {
-    const std::string texts[] = {
-        "http://example.com/?a=\"b\"&c=\\d",
-        "\");getURL(\"javascript:alert(1)\", \"_self\");//",
-        "line\nbreak\r\ttab\x01\x1f\x7f",
-        "caf\xC3\xA9 \xE2\x82\xAC",
+    // The text, and how a version 5 movie stores it (Windows-1252); version 6 stores the
+    // text's own UTF-8 bytes.
+    const struct {
+        std::string text;
+        std::string version5;
+    } cases[] = {
+        {"http://example.com/?a=\"b\"&c=\\d", "http://example.com/?a=\"b\"&c=\\d"},
+        {"\");getURL(\"javascript:alert(1)\", \"_self\");//",
+         "\");getURL(\"javascript:alert(1)\", \"_self\");//"},
+        {"line\nbreak\r\ttab\x01\x1f\x7f", "line\nbreak\r\ttab\x01\x1f\x7f"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},
     };
-    for (const std::string& text : texts) {
-        Bytes out;
-        CompileError error;
-        const std::string script = "getURL(" + QuoteActionScriptString(text) + ", \"_self\");";
-        ASSERT_TRUE(CompileActionScript(script, out, error)) << error.text();
-        Bytes payload(text.begin(), text.end());
-        payload.push_back(0);
-        payload.insert(payload.end(), {'_', 's', 'e', 'l', 'f', 0});
-        EXPECT_EQ(out, Record(0x83, payload)) << text;
+    for (const auto& c : cases) {
+        const std::string script = "getURL(" + QuoteActionScriptString(c.text) + ", \"_self\");";
+        for (const int version : {5, 6}) {
+            const std::string& stored = version == 5 ? c.version5 : c.text;
+            Bytes out;
+            CompileError error;
+            ASSERT_TRUE(CompileActionScript(script, CompileOptions{version}, out, error))
+                << error.text();
+            Bytes payload(stored.begin(), stored.end());
+            payload.push_back(0);
+            payload.insert(payload.end(), {'_', 's', 'e', 'l', 'f', 0});
+            EXPECT_EQ(out, Record(0x83, payload)) << c.text << ", version " << version;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
-// libFuzzer target: compiles arbitrary text. Besides the sanitizers' checks it aborts when a
-// successful compile yields code a player could not walk (a record running past the end, a
-// branch landing inside a record or outside its own function), or when a failed compile
-// touches the output or names no position.
+// libFuzzer target: compiles arbitrary text for a version 5 and a version 6 movie. Besides the
+// sanitizers' checks it aborts when a successful compile yields code a player could not walk (a
+// record running past the end, a branch landing inside a record or outside its own function), or
+// when a failed compile touches the output or names no position.
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,19 +56,29 @@ void CheckBlock(const uint8_t* code, size_t size) {
         Check(target >= 0 && starts.count(static_cast<size_t>(target)));
 }
 
+// Compiles for a movie of the given version; returns whether the script compiled.
+bool CompileAndCheck(std::string_view source, int version) {
+    std::vector<uint8_t> out{0x42};
+    lv::swf::CompileError error;
+    if (lv::swf::CompileActionScript(source, lv::swf::CompileOptions{version}, out, error)) {
+        Check(out.size() >= 1 && out[0] == 0x42);
+        CheckBlock(out.data() + 1, out.size() - 1);
+        return true;
+    }
+    Check(out.size() == 1 && out[0] == 0x42);
+    Check(error.line >= 1 && error.column >= 1 && !error.cause.empty());
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view source(reinterpret_cast<const char*>(data), size);
-    std::vector<uint8_t> out{0x42};
-    lv::swf::CompileError error;
-    if (lv::swf::CompileActionScript(source, out, error)) {
-        Check(out.size() >= 1 && out[0] == 0x42);
-        CheckBlock(out.data() + 1, out.size() - 1);
-    } else {
-        Check(out.size() == 1 && out[0] == 0x42);
-        Check(error.line >= 1 && error.column >= 1 && !error.cause.empty());
-    }
+    // Version 5 stores strings as Windows-1252, version 6 as UTF-8: a script that compiles
+    // for version 5 (which accepts fewer characters) compiles for version 6 too.
+    const bool version5 = CompileAndCheck(source, 5);
+    const bool version6 = CompileAndCheck(source, 6);
+    Check(!version5 || version6);
     (void)lv::swf::QuoteActionScriptString(source);
     return 0;
 }
