@@ -168,6 +168,40 @@ TEST(FontCapture, CharactersGivenTwiceAppearOnceInAscendingOrder) {
     EXPECT_EQ(f.codes, (std::vector<uint16_t>{'a', 'b', 'c', 'e', 'g'}));
 }
 
+TEST(FontCapture, SymbolCodesKeepTheirCodeAndDrawTheSymbol) {
+    // "Symbol" is a face whose Unicode map holds its own bytes (no U+2022 in it): the
+    // bullet U+F0B7 must still draw the face's bullet, under its own code.
+    test::FontDefinitionFile f = Capture("Symbol", false, false, "", {0xF0B7, 0xF061, 0x2022});
+    ASSERT_EQ(f.codes, (std::vector<uint16_t>{0x2022, 0xF061, 0xF0B7}));
+
+    FontMatch match;
+    ASSERT_TRUE(MatchFont("Symbol", false, false, match, nullptr));
+    auto face = FontFace::Open(match, "Symbol", nullptr);
+    ASSERT_TRUE(face);
+    FT_Library library;
+    FT_Face raw;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, match.file.c_str(), match.index, &raw), 0);
+    struct Case {
+        size_t glyph;
+        const char* name;
+    };
+    for (Case c : std::vector<Case>{{2, "bullet"}, {1, "alpha"}}) {
+        uint32_t index = FT_Get_Name_Index(raw, c.name);
+        ASSERT_NE(index, 0u) << c.name;
+        GlyphOutline outline;
+        int advance = 0;
+        ASSERT_TRUE(face->LoadGlyph(index, outline, advance, nullptr));
+        ASSERT_FALSE(outline.contours.empty()) << c.name;
+        GlyphShapeWriter expected;
+        ASSERT_TRUE(WriteGlyphShape(outline, expected));
+        EXPECT_EQ(f.shapes[c.glyph], expected.Bytes()) << c.name;
+        EXPECT_EQ(f.advances[c.glyph], advance) << c.name;
+    }
+    FT_Done_Face(raw);
+    FT_Done_FreeType(library);
+}
+
 TEST(FontDefinition, LayoutReadBackFieldByField) {
     test::FontDefinitionFile f = Capture("Liberation Sans", true, true, "AVAWay Tó");
     EXPECT_EQ(f.magic, "fdb ");

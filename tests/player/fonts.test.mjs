@@ -115,13 +115,8 @@ describe("Text in captured fonts in Ruffle", () => {
   const player = usePlayer();
   const figures = [];
 
-  // Known fault, left to the font capture: fontconfig's stand-in for Symbol here (Standard
-  // Symbols PS) has no symbol map and no U+2022; its Unicode map holds the font's own byte
-  // codes (0xB7 is its bullet), so the capture takes the empty missing glyph for U+F0B7.
-  const KNOWN = { "symbol-bullet": "the captured Symbol bullet has no ink (Standard Symbols PS maps it at 0xB7)" };
-
   for (const name of CASES) {
-    test(`${name}: glyphs, pen positions and baselines as FreeType draws them`, { todo: KNOWN[name] }, async () => {
+    test(`${name}: glyphs, pen positions and baselines as FreeType draws them`, async () => {
       const layout = JSON.parse(fs.readFileSync(movie(`${name}.json`), "utf8"));
       const reference = readPgm(movie(`${name}.pgm`));
       assert.equal(reference.width, layout.width);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/fonts/SymbolCodes.h"
+#include "platform/fonts/SymbolGlyphNames.h"
 
 namespace lv {
 
@@ -28,6 +29,8 @@ struct FontFace::Impl {
     FT_Face face = nullptr;
     FT_CharMap unicodeMap = nullptr;
     FT_CharMap symbolMap = nullptr;
+    // A map indexed by the symbol font's own bytes (see findByteMap); may be unicodeMap.
+    FT_CharMap byteMap = nullptr;
     std::string file;
     std::string requestedFace;
     bool embolden = false;
@@ -50,6 +53,44 @@ struct FontFace::Impl {
         if (face->charmap != map)
             FT_Set_Charmap(face, map);
         return FT_Get_Char_Index(face, code);
+    }
+    bool glyphNamed(uint32_t index, const std::vector<std::string>& names) const {
+        char name[64];
+        if (FT_Get_Glyph_Name(face, index, name, sizeof name) != 0)
+            return false;
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    // Whether `map` is indexed by the symbol bytes of the requested face: the glyphs it
+    // gives for them carry the names of those symbols ("alpha" at 0x61, "bullet" at
+    // 0xB7), as in a symbol-encoded Type 1 or CFF font whose Unicode map holds the font's
+    // own codes: at least 16 of them, and 9 in 10 of the glyphs found (a font may name a
+    // few glyphs its own way). A text font's map agrees only on digits and punctuation.
+    bool carriesSymbolBytes(FT_CharMap map) const {
+        int present = 0, named = 0;
+        for (uint32_t byte = 0x20; byte <= 0xFF; ++byte) {
+            std::vector<std::string> names = SymbolGlyphNames(0xF000 | byte, requestedFace);
+            uint32_t index = names.empty() ? 0 : lookUp(map, byte);
+            if (!index)
+                continue;
+            ++present;
+            if (glyphNamed(index, names))
+                ++named;
+        }
+        return named >= 16 && named * 10 >= present * 9;
+    }
+    // The first of the font's built-in (Adobe) encodings and its Unicode map that carries
+    // the symbol bytes, or nullptr.
+    FT_CharMap findByteMap() const {
+        if (!FT_HAS_GLYPH_NAMES(face))
+            return nullptr;
+        for (int i = 0; i < face->num_charmaps; ++i) {
+            FT_CharMap map = face->charmaps[i];
+            bool adobe = map->encoding == FT_ENCODING_ADOBE_CUSTOM ||
+                         map->encoding == FT_ENCODING_ADOBE_STANDARD;
+            if ((adobe || map == unicodeMap) && carriesSymbolBytes(map))
+                return map;
+        }
+        return nullptr;
     }
 };
 
@@ -84,6 +125,7 @@ std::unique_ptr<FontFace> FontFace::Open(const FontMatch& match, const std::stri
         if (map->encoding == FT_ENCODING_MS_SYMBOL && !impl->symbolMap)
             impl->symbolMap = map;
     }
+    impl->byteMap = impl->findByteMap();
     impl->embolden = match.embolden;
     if (match.hasMatrix) {
         impl->slant = true;
@@ -97,25 +139,47 @@ std::unique_ptr<FontFace> FontFace::Open(const FontMatch& match, const std::stri
 
 uint32_t FontFace::GlyphIndex(uint32_t code) const {
     const Impl& d = *impl_;
-    if (IsSymbolCode(code)) {
-        if (d.symbolMap) {
-            // Symbol maps hold either the private-use code or the plain byte.
-            uint32_t index = d.lookUp(d.symbolMap, code);
-            if (!index)
-                index = d.lookUp(d.symbolMap, code & 0xFF);
-            if (index)
-                return index;
-        }
-        uint32_t unicode = SymbolCodeToUnicode(code, d.requestedFace);
-        if (unicode)
-            return d.lookUp(d.unicodeMap, unicode);
-        return d.lookUp(d.unicodeMap, code);
-    }
+    if (IsSymbolCode(code))
+        return SymbolGlyphIndex(code);
     if (d.unicodeMap)
         return d.lookUp(d.unicodeMap, code);
     // A face with only a symbol map shows the Latin-1 range at U+F020..U+F0FF.
     if (d.symbolMap && code < 0x100)
         return d.lookUp(d.symbolMap, 0xF000 | code);
+    return 0;
+}
+
+uint32_t FontFace::SymbolGlyphIndex(uint32_t code) const {
+    const Impl& d = *impl_;
+    uint32_t byte = code & 0xFF;
+    uint32_t index = 0;
+    // Symbol maps hold either the private-use code or the plain byte.
+    if (d.symbolMap) {
+        index = d.lookUp(d.symbolMap, code);
+        if (!index)
+            index = d.lookUp(d.symbolMap, byte);
+        if (index)
+            return index;
+    }
+    // A map indexed by the font's own bytes means what the deck means by the code. When
+    // that map is the Unicode map, it says nothing about Unicode characters.
+    if (d.byteMap) {
+        index = d.lookUp(d.byteMap, byte);
+        if (index)
+            return index;
+    }
+    if (d.unicodeMap && d.unicodeMap != d.byteMap) {
+        uint32_t unicode = SymbolCodeToUnicode(code, d.requestedFace);
+        index = d.lookUp(d.unicodeMap, unicode ? unicode : code);
+        if (index)
+            return index;
+    }
+    // A glyph the character maps do not reach may still carry the symbol's name.
+    for (const std::string& name : SymbolGlyphNames(code, d.requestedFace)) {
+        index = FT_Get_Name_Index(d.face, name.c_str());
+        if (index)
+            return index;
+    }
     return 0;
 }
 

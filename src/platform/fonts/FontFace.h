@@ -36,9 +36,11 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    // The glyph drawn for a UTF-16 code unit: symbol-font codes U+F000..U+F0FF through the
-    // face's symbol character map, else through their Unicode equivalent; a character the
-    // face lacks gives 0, the missing glyph.
+    // The glyph drawn for a UTF-16 code unit; a character the face lacks gives 0, the
+    // missing glyph. Symbol-font codes U+F000..U+F0FF are looked up, in this order, in the
+    // face's symbol character map (the code, then its low byte); in a map indexed by the
+    // font's own symbol bytes (low byte); through their Unicode equivalent (or the code
+    // itself when it has none); and by the glyph names of the symbol.
     uint32_t GlyphIndex(uint32_t code) const;
 
     // The outline (26.6, y up) and the advance (whole units) of a glyph. False with the
@@ -59,6 +61,7 @@ public:
 
 private:
     explicit FontFace(std::unique_ptr<Impl> impl);
+    uint32_t SymbolGlyphIndex(uint32_t code) const;
     std::unique_ptr<Impl> impl_;
 };
 

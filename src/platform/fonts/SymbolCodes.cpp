@@ -59,20 +59,20 @@ const Pair kWingdings[] = {
     {0x9E, 0x00B7}, {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2},
     {0xE8, 0x2794}, {0xF0, 0x21E8}, {0xFB, 0x2718}, {0xFC, 0x2714}, {0xFD, 0x2612}, {0xFE, 0x2611}};
 
-bool IsWingdings(const std::string& face) {
+}  // namespace
+
+bool IsWingdingsFace(const std::string& face) {
     std::string lower(face);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower.rfind("wingdings", 0) == 0;
 }
 
-}  // namespace
-
 uint32_t SymbolCodeToUnicode(uint32_t code, const std::string& face) {
     if (!IsSymbolCode(code))
         return 0;
     uint8_t byte = static_cast<uint8_t>(code & 0xFF);
-    if (IsWingdings(face)) {
+    if (IsWingdingsFace(face)) {
         for (const Pair& p : kWingdings) {
             if (p.byte == byte)
                 return p.unicode;

@@ -11,6 +11,10 @@ inline bool IsSymbolCode(uint32_t code) {
     return code >= 0xF000 && code <= 0xF0FF;
 }
 
+// Whether symbol-font codes of a face are read with the Wingdings table (any face whose
+// name starts with "Wingdings", in any case); every other face is read as Symbol.
+bool IsWingdingsFace(const std::string& face);
+
 // The Unicode character a symbol-font code stands for, for faces that have no symbol
 // character map: the Wingdings family's table for a face named Wingdings, else the
 // Symbol font's (U+F0B7 → U+2022 BULLET). 0 when the byte has no Unicode equivalent.

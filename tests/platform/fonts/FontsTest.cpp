@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts/FontFace.h"
@@ -99,6 +102,164 @@ TEST(FontFace, SymbolCodesAndMissingCharacters) {
                                     {0xF080, "Symbol", 0},
                                     {0x2022, "Symbol", 0}})
         EXPECT_EQ(SymbolCodeToUnicode(c.code, c.face), c.unicode) << std::hex << c.code;
+}
+
+// The face's own view of a glyph, read with FreeType beside FontFace.
+class RawFace {
+public:
+    explicit RawFace(const std::string& file) {
+        EXPECT_EQ(FT_Init_FreeType(&library_), 0);
+        EXPECT_EQ(FT_New_Face(library_, file.c_str(), 0, &face_), 0) << file;
+    }
+    ~RawFace() {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    std::string Name(uint32_t glyph) const {
+        char name[64] = "";
+        if (FT_HAS_GLYPH_NAMES(face_))
+            FT_Get_Glyph_Name(face_, glyph, name, sizeof name);
+        return name;
+    }
+    // Every (code, glyph) of the face's first Unicode map.
+    std::vector<std::pair<uint32_t, uint32_t>> UnicodeMap() const {
+        std::vector<std::pair<uint32_t, uint32_t>> map;
+        if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0)
+            return map;
+        FT_UInt glyph = 0;
+        for (FT_ULong c = FT_Get_First_Char(face_, &glyph); glyph;
+             c = FT_Get_Next_Char(face_, c, &glyph))
+            map.emplace_back(static_cast<uint32_t>(c), glyph);
+        return map;
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+bool HasInk(const FontFace& face, uint32_t glyph) {
+    GlyphOutline outline;
+    int advance = 0;
+    return face.LoadGlyph(glyph, outline, advance, nullptr) && !outline.contours.empty();
+}
+
+// How the deck names the face, and the font it is drawn with: a fontconfig match of a
+// face name, or a font file opened directly.
+struct Source {
+    std::string requested, font;
+    bool isFile;
+};
+
+std::unique_ptr<FontFace> OpenSource(const Source& s, std::string& file) {
+    FontMatch m;
+    if (s.isFile)
+        m.file = s.font;
+    else
+        m = Match(s.font, false, false);
+    file = m.file;
+    std::string error;
+    auto face = FontFace::Open(m, s.requested, &error);
+    EXPECT_TRUE(face) << error;
+    return face;
+}
+
+const char kSymbolsType1[] = "/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1";
+
+TEST(FontFace, SymbolCodesFindTheSymbolInEveryKindOfFace) {
+    struct Case {
+        Source source;
+        uint32_t code;
+        // The glyph must carry this name, or (when empty) be the face's glyph for `same`.
+        std::string name;
+        uint32_t same;
+    };
+    const Source symbol{"Symbol", "Symbol", false};  // Standard Symbols PS (CFF)
+    const Source symbolType1{"Symbol", kSymbolsType1, true};
+    const Source wingdings{"Wingdings", "Wingdings", false};
+    const Source openSymbol{"OpenSymbol", "OpenSymbol", false};
+    const Source latin{"Symbol", "Liberation Sans", false};
+    const Source wingdingsInSymbols{"Wingdings", kSymbolsType1, true};
+    std::vector<Case> cases = {
+        // Unicode map holding the font's own bytes, no symbol map, no U+2022.
+        {symbol, 0xF0B7, "bullet", 0},
+        {symbol, 0xF061, "alpha", 0},
+        {symbol, 0xF0A7, "club", 0},
+        // U+00AE's code in this map is the byte of the right arrow.
+        {symbol, 0xF0D2, "registerserif", 0},
+        {symbol, 0xF0E5, "summation", 0},
+        // The same font as Type 1: its built-in encoding.
+        {symbolType1, 0xF0B7, "bullet", 0},
+        {symbolType1, 0xF0D8, "logicalnot", 0},
+        // Faces with Unicode maps draw the Unicode equivalent.
+        {wingdings, 0xF0A7, "", 0x25AA},
+        {wingdings, 0xF0FC, "", 0x2714},
+        {wingdings, 0xF09F, "", 0x2022},
+        {wingdings, 0xF06C, "", 0x25CF},
+        {openSymbol, 0xF0B7, "bullet", 0x2022},
+        {openSymbol, 0xF0A7, "", 0x2663},
+        {latin, 0xF0B7, "bullet", 0x2022},
+        {latin, 0xF061, "", 0x03B1},
+        // A Wingdings bullet in a Symbol-encoded font: found by its name, not its byte.
+        {wingdingsInSymbols, 0xF09F, "bullet", 0},
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        auto face = OpenSource(c.source, file);
+        ASSERT_TRUE(face);
+        RawFace raw(file);
+        char code[8];
+        std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c.code));
+        std::string label = c.source.requested + " in " + file + " U+" + code;
+        uint32_t glyph = face->GlyphIndex(c.code);
+        EXPECT_NE(glyph, 0u) << label;
+        EXPECT_TRUE(HasInk(*face, glyph)) << label;
+        if (!c.name.empty()) {
+            EXPECT_EQ(raw.Name(glyph), c.name) << label;
+        }
+        if (c.same) {
+            EXPECT_EQ(glyph, face->GlyphIndex(c.same)) << label;
+        }
+    }
+}
+
+TEST(FontFace, SymbolCodesWithoutAGlyphTakeTheMissingGlyph) {
+    struct Case {
+        Source source;
+        uint32_t code;
+    };
+    std::vector<Case> cases = {
+        {{"Symbol", "Liberation Sans", false}, 0xF080},  // no equivalent
+        {{"Wingdings", kSymbolsType1, true}, 0xF0B7},    // not a Wingdings bullet
+        {{"Wingdings", kSymbolsType1, true}, 0xF061},    // nor is this
+        {{"Symbol", "Liberation Sans", false}, 0xF0BD},  // U+23D0, not in the face
+    };
+    for (const Case& c : cases) {
+        std::string file;
+        auto face = OpenSource(c.source, file);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->GlyphIndex(c.code), 0u) << file << " " << std::hex << c.code;
+    }
+}
+
+TEST(FontFace, OrdinaryCharactersUseTheUnicodeMapAsItIs) {
+    // Including the symbol faces, whose maps hold their own bytes: 'a' stays the glyph
+    // the map gives for 'a'.
+    for (const Source& s : std::vector<Source>{{"Liberation Sans", "Liberation Sans", false},
+                                               {"Symbol", "Symbol", false},
+                                               {"Symbol", kSymbolsType1, true},
+                                               {"OpenSymbol", "OpenSymbol", false}}) {
+        std::string file;
+        auto face = OpenSource(s, file);
+        ASSERT_TRUE(face);
+        auto map = RawFace(file).UnicodeMap();
+        EXPECT_FALSE(map.empty()) << file;
+        for (const auto& [code, glyph] : map) {
+            if (code < 0x10000 && !IsSymbolCode(code)) {
+                ASSERT_EQ(face->GlyphIndex(code), glyph) << file << " " << std::hex << code;
+            }
+        }
+    }
 }
 
 // Outline conversion on hand-made FreeType outlines.
