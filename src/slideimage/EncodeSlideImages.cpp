@@ -1,5 +1,7 @@
 #include "slideimage/EncodeSlideImages.h"
 
+#include "diagnostics/CrashReport.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -61,8 +63,12 @@ bool EncodeSlideImages(const std::vector<std::string>& slidePaths, int32_t quali
         {slidePaths.size(), std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers});
     std::vector<std::thread> threads;
     for (size_t w = 1; w < workers; ++w) {
-        threads.emplace_back(RenderSlides, std::cref(slidePaths), encoderQuality, width, height,
-                             std::ref(results), std::ref(next), std::ref(firstFailure));
+        threads.emplace_back([&] {
+            // A crash on a worker is reported like one on the main thread, stack overflow
+            // included: the worker gets its own signal stack.
+            PrepareThreadForCrashReport();
+            RenderSlides(slidePaths, encoderQuality, width, height, results, next, firstFailure);
+        });
     }
     RenderSlides(slidePaths, encoderQuality, width, height, results, next, firstFailure);
     for (std::thread& thread : threads)
