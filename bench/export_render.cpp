@@ -51,9 +51,10 @@ std::vector<std::string> DefaultDecks() {
         decks.push_back((root / "tests/fixtures/decks" / name).string());
     decks.push_back((root / "examples/example.pptx").string());
     const fs::path samples = root.parent_path() / "shared" / "samples";
-    for (const char* name : {"poi-bullets.ppt", "poi-42520.ppt", "poi-2411-Performance_Up.pptx",
-                             "poi-bug58718_008495.ppt", "aspose-SimpleAnimations.pptx",
-                             "poi-testPPT.ppsx", "unstructured-eng_spa_mult.ppt"}) {
+    for (const char* name :
+         {"poi-bullets.ppt", "poi-42520.ppt", "poi-2411-Performance_Up.pptx",
+          "poi-bug58718_008495.ppt", "poi-bug56240.ppt", "aspose-SimpleAnimations.pptx",
+          "poi-testPPT.ppsx", "unstructured-eng_spa_mult.ppt"}) {
         if (fs::exists(samples / name))
             decks.push_back((samples / name).string());
     }

@@ -2,16 +2,23 @@
 // advance times, bad input, and an office that crashes, hangs or cannot start.
 #include "office/LibreOfficeApplication.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "OfficeLeftovers.h"
+#include "PdfText.h"
 #include "TestEnvironment.h"
 #include "office/AutomationError.h"
 
@@ -28,16 +35,29 @@ std::string Sample(const std::string& name) {
     return samples.empty() ? "" : samples + "/" + name;
 }
 
-// Pages in a PDF written by LibreOffice (no object streams): "/Type/Page" objects.
+std::string Fixture(const std::string& name) {
+    return test::SourceDir() + "/tests/fixtures/decks/" + name;
+}
+
 int PdfPageCount(const std::string& path) {
-    std::string pdf = test::ReadFile(path);
-    int pages = 0;
-    for (size_t at = pdf.find("/Type/Page"); at != std::string::npos;
-         at = pdf.find("/Type/Page", at + 1)) {
-        if (pdf.compare(at, 11, "/Type/Pages") != 0)
-            ++pages;
-    }
-    return pages;
+    return test::SummarizePdf(path).pages;
+}
+
+// The names of the entries of `folder`, hidden ones included.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> SlideFileNames(int count) {
+    std::vector<std::string> names;
+    for (int slide = 1; slide <= count; ++slide)
+        names.push_back("Slide" + std::to_string(slide) + ".pdf");
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // One office shared by the cases that only read decks.
@@ -53,6 +73,80 @@ protected:
     static LibreOfficeApplication* office_;
 };
 LibreOfficeApplication* LibreOfficeTest::office_ = nullptr;
+
+TEST_F(LibreOfficeTest, FixtureDecksGiveOneSlideFilePerSlideAndTheirAdvanceTimes) {
+    struct Case {
+        const char* file;
+        std::vector<float> advanceTimes;
+    };
+    // Slide 5 is hidden. LibreOffice reads OOXML advance times in whole seconds.
+    const Case cases[] = {
+        {"fixture.ppt", {0, 0, 2, 3.5f, 0, 0}}, {"fixture.pps", {0, 0, 2, 3.5f, 0, 0}},
+        {"fixture.pptx", {0, 0, 2, 3, 0, 0}},   {"fixture.ppsx", {0, 0, 2, 3, 0, 0}},
+        {"fixture.odp", {0, 0, 2, 3.5f, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto presentation =
+            office_->Presentations()->Open(Fixture(c.file), msoTrue, msoFalse, msoFalse);
+        auto slides = presentation->Slides();
+        ASSERT_EQ(slides->Count(), 6);
+        std::vector<float> times;
+        for (int32_t i = 1; i <= 6; ++i)
+            times.push_back(slides->Range(i)->SlideShowTransition()->AdvanceTime());
+        EXPECT_EQ(times, c.advanceTimes);
+        std::string folder = test::MakeTempDir("fixture") + "/fixture_zzz_";
+        presentation->SaveAs(folder, ppSaveAsEMF, msoFalse);
+        presentation->Close();
+        EXPECT_EQ(FolderEntries(folder), SlideFileNames(6));
+        for (int slide = 1; slide <= 6; ++slide) {
+            std::string path = folder + "/Slide" + std::to_string(slide) + ".pdf";
+            EXPECT_EQ(PdfPageCount(path), 1) << path;
+        }
+    }
+}
+
+TEST_F(LibreOfficeTest, SlideFileNShowsSlideN) {
+    auto presentation =
+        office_->Presentations()->Open(Fixture("twelve.pptx"), msoTrue, msoFalse, msoFalse);
+    std::string folder = test::MakeTempDir("twelve") + "/twelve_zzz_";
+    presentation->SaveAs(folder, ppSaveAsEMF, msoFalse);
+    EXPECT_EQ(FolderEntries(folder), SlideFileNames(12));
+    for (int slide = 1; slide <= 12; ++slide) {
+        test::PdfSummary pdf =
+            test::SummarizePdf(folder + "/Slide" + std::to_string(slide) + ".pdf");
+        EXPECT_EQ(pdf.pages, 1) << slide;
+        std::string text = pdf.firstPageText;
+        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+        EXPECT_EQ(text, "Slide " + std::to_string(slide));
+    }
+    // A second export into the same folder replaces the files.
+    presentation->SaveAs(folder, ppSaveAsEMF, msoFalse);
+    EXPECT_EQ(FolderEntries(folder), SlideFileNames(12));
+}
+
+TEST_F(LibreOfficeTest, FixtureBadInputFailsWithAClearError) {
+    struct Case {
+        std::string path;
+        ErrorCode code;
+        const char* words;
+    };
+    const Case cases[] = {
+        {Fixture("not-a-presentation.ppt"), ErrorCode::NotAPresentation, "not a presentation"},
+        {Fixture("truncated.pptx"), ErrorCode::Damaged, "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            office_->Presentations()->Open(c.path, msoTrue, msoFalse, msoFalse);
+            ADD_FAILURE() << "opened";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST_F(LibreOfficeTest, ExportsOneSinglePagePdfPerSlideHiddenSlidesIncluded) {
     struct Case {
@@ -237,22 +331,21 @@ TEST(LibreOfficeLifeTest, QuitEndsTheOfficeAndRemovesItsProfileAndPipe) {
     }
 }
 
-TEST(LibreOfficeLifeTest, AKilledOfficeBecomesAnErrorWithinSeconds) {
-    if (test::SamplesDir().empty())
-        GTEST_SKIP() << "no shared samples";
+TEST(LibreOfficeLifeTest, AnOfficeKilledDuringAnExportBecomesAnErrorWithinSeconds) {
     auto office = LibreOfficeApplication::Start();
     OfficeTraces traces = TracesOf(*office);
-    auto presentation =
-        office->Presentations()->Open(Sample("poi-bug56240.ppt"), msoTrue, msoFalse, msoFalse);
+    const std::string deck = Fixture("twelve.pptx");
+    auto presentation = office->Presentations()->Open(deck, msoTrue, msoFalse, msoFalse);
     std::string folder = test::MakeTempDir("killed") + "/deck_zzz_";
-    // Kill the office once the export is under way.
+    // The office is stopped first, so the export cannot finish before the kill: it is
+    // killed once the export has begun (its staging folder exists).
+    kill(traces.pid, SIGSTOP);
     std::atomic<bool> done{false};
     std::thread killer([&] {
-        while (!done && !fs::exists(folder + "/Slide3.pdf")) {
+        while (!done && !fs::exists(folder + "/.lumivane-export"))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!done)
-            kill(traces.pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(traces.pid, SIGKILL);
     });
     auto start = std::chrono::steady_clock::now();
     try {
@@ -260,17 +353,57 @@ TEST(LibreOfficeLifeTest, AKilledOfficeBecomesAnErrorWithinSeconds) {
         ADD_FAILURE() << "the export survived the kill";
     } catch (const AutomationError& e) {
         EXPECT_EQ(e.code(), ErrorCode::OfficeCrashed) << e.what();
-        EXPECT_NE(std::string(e.what()).find("poi-bug56240.ppt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("exporting the slides of " + deck), std::string::npos)
+            << e.what();
     }
     done = true;
     killer.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().extension(), ".pdf") << "half-written " << entry.path();
-    }
+    EXPECT_TRUE(FolderEntries(folder).empty()) << "files left in " << folder;
     presentation.reset();
     office->Quit();
     ExpectNoTraces(traces);
+}
+
+// The owner of an office is killed: the office must not outlive it, and what it left
+// (its pipe file and private folder) goes when the next office starts.
+TEST(LibreOfficeLifeTest, AnOfficeDiesWithTheProcessThatStartedIt) {
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    char program[] = LV_OFFICE_OWNER;
+    char* argv[] = {program, nullptr};
+    pid_t owner = 0;
+    ASSERT_EQ(posix_spawn(&owner, program, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; std::count(text.begin(), text.end(), '\n') < 3 &&
+                    (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(output[0]);
+    std::istringstream lines(text);
+    OfficeTraces traces;
+    lines >> traces.pid >> traces.privateFolder >> traces.pipeFile;
+    ASSERT_GT(traces.pid, 0) << "the owner printed: " << text;
+    EXPECT_TRUE(test::OfficeRuns(traces));
+
+    kill(owner, SIGKILL);
+    int status = 0;
+    waitpid(owner, &status, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (test::OfficeRuns(traces) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(test::OfficeRuns(traces)) << "the office outlived its owner";
+
+    auto next = LibreOfficeApplication::Start();
+    EXPECT_FALSE(fs::exists(traces.pipeFile)) << traces.pipeFile;
+    EXPECT_FALSE(fs::exists(traces.privateFolder)) << traces.privateFolder;
+    next->Quit();
 }
 
 TEST(LibreOfficeLifeTest, AHungOfficeIsEndedByTheWatchdog) {

@@ -1,9 +1,7 @@
 #include "OfficeLeftovers.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,12 +15,35 @@ OfficeTraces TracesOf(const office::LibreOfficeApplication& application) {
     return {application.ProcessId(), application.PrivateFolder(), application.PipeFile()};
 }
 
+namespace {
+
+// The state letter in /proc/<pid>/stat ('Z' for a zombie), or 0 when there is no process.
+char ProcessState(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return 0;
+    size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
+}  // namespace
+
+bool OfficeRuns(const OfficeTraces& traces) {
+    if (traces.pid <= 0 || traces.privateFolder.empty())
+        return false;
+    char state = ProcessState(traces.pid);
+    if (state == 0 || state == 'Z' || state == 'X')
+        return false;
+    std::ifstream in("/proc/" + std::to_string(traces.pid) + "/cmdline", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The folder's own name ("lvoffice-XXXXXX"): the command line holds it as a file URL.
+    return text.str().find(fs::path(traces.privateFolder).filename().string()) != std::string::npos;
+}
+
 void ExpectNoTraces(const OfficeTraces& traces) {
-    if (traces.pid > 0) {
-        errno = 0;
-        EXPECT_TRUE(kill(traces.pid, 0) != 0 && errno == ESRCH)
-            << "office process " << traces.pid << " still runs";
-    }
+    EXPECT_FALSE(OfficeRuns(traces)) << "office process " << traces.pid << " still runs";
     EXPECT_FALSE(traces.privateFolder.empty());
     EXPECT_FALSE(fs::exists(traces.privateFolder)) << traces.privateFolder << " was left behind";
     EXPECT_FALSE(fs::exists(traces.pipeFile)) << traces.pipeFile << " was left behind";

@@ -17,6 +17,11 @@ struct OfficeTraces {
 
 OfficeTraces TracesOf(const office::LibreOfficeApplication& application);
 
+// True while the office of `traces` runs: a live (not zombie) process with that id whose
+// command line names the office's private folder. Process ids are reused soon on a busy
+// machine, so the id alone proves nothing once the office has been reaped.
+bool OfficeRuns(const OfficeTraces& traces);
+
 // Fails the test when the office still runs or its folder or pipe file still exists.
 void ExpectNoTraces(const OfficeTraces& traces);
 

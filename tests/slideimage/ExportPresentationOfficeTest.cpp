@@ -2,6 +2,8 @@
 // and bad input, each a clear error with no office process, profile or pipe left.
 #include <signal.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -86,29 +88,32 @@ TEST_F(ExportPresentationOfficeTest, ExportsTheSlidesAndTimingsOfSampleDecks) {
     EXPECT_TRUE(reports_->entries().empty());
 }
 
-TEST_F(ExportPresentationOfficeTest, ExportsTheProjectsFixtureDecks) {
-    std::string decks = test::SourceDir() + "/tests/fixtures/decks";
-    if (!fs::is_directory(decks))
-        GTEST_SKIP() << "no fixture decks yet";
-    int exported = 0;
-    for (const auto& entry : fs::directory_iterator(decks)) {
-        std::string ext = entry.path().extension().string();
-        if (ext != ".pptx" && ext != ".ppt" && ext != ".pps" && ext != ".odp")
-            continue;
-        std::string stem = entry.path().stem().string();
-        if (stem.find("truncated") != std::string::npos || stem.find("text") != std::string::npos ||
-            stem.find("not-a") != std::string::npos) {
-            continue;
-        }
-        SCOPED_TRACE(entry.path().string());
+TEST_F(ExportPresentationOfficeTest, ExportsTheFixtureDecksSlidesAndTimings) {
+    const std::string decks = test::SourceDir() + "/tests/fixtures/decks/";
+    struct Case {
+        const char* file;
+        bool readTimings;
+        std::vector<int32_t> delays;
+    };
+    // Six slides, the fifth hidden; slide 3 advances after 2 s and slide 4 after 3.5 s.
+    const Case cases[] = {
+        {"fixture.ppt", true, {1, 1, 2000, 3500, 1, 1}},
+        {"fixture.pptx", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         ExportSession session;
-        ASSERT_TRUE(ExportPresentation(entry.path().string(), true, Folder(), session,
+        std::string folder = Folder();
+        ASSERT_TRUE(ExportPresentation(decks + c.file, c.readTimings, folder, session,
                                        test::RecordingLibreOfficeFactory(traces_)));
-        EXPECT_FALSE(session.metafilePaths.empty());
-        EXPECT_EQ(session.timings.delays.size(), session.metafilePaths.size());
-        ++exported;
+        ASSERT_EQ(session.metafilePaths.size(), 6u);
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(session.metafilePaths[i], folder + "/Slide" + std::to_string(i + 1) + ".pdf");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 6);
+        EXPECT_EQ(session.timings.delays, c.delays);
     }
-    EXPECT_GT(exported, 0);
+    EXPECT_TRUE(reports_->entries().empty());
 }
 
 TEST_F(ExportPresentationOfficeTest, BadInputIsAClearErrorAndLeavesNothingBehind) {
@@ -118,9 +123,12 @@ TEST_F(ExportPresentationOfficeTest, BadInputIsAClearErrorAndLeavesNothingBehind
         std::string path;
         ErrorCode code;
     };
+    const std::string decks = test::SourceDir() + "/tests/fixtures/decks/";
     std::vector<Case> cases = {
         {dir + "/missing.ppt", ErrorCode::FileNotFound},
         {dir + "/notes.ppt", ErrorCode::NotAPresentation},
+        {decks + "not-a-presentation.ppt", ErrorCode::NotAPresentation},
+        {decks + "truncated.pptx", ErrorCode::Damaged},
     };
     std::string samples = test::SamplesDir();
     if (!samples.empty()) {
@@ -153,33 +161,90 @@ TEST_F(ExportPresentationOfficeTest, BadInputIsAClearErrorAndLeavesNothingBehind
     }
 }
 
-TEST_F(ExportPresentationOfficeTest, AnOfficeKilledDuringTheExportIsAnErrorAndLeavesNothingBehind) {
-    std::string samples = test::SamplesDir();
-    if (samples.empty())
-        GTEST_SKIP() << "no shared samples";
-    std::string folder = Folder();
-    std::atomic<bool> done{false};
-    std::thread killer([&] {
-        while (!done && !fs::exists(folder + "/Slide5.pdf")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Real offices whose presentations stop the office when SaveAs begins and kill it once
+// the export is under way (its staging folder exists): the export cannot finish first.
+class KillingPresentation : public office::Presentation {
+public:
+    KillingPresentation(std::unique_ptr<office::Presentation> inner, int pid)
+        : inner_(std::move(inner)), pid_(pid) {}
+    std::unique_ptr<office::Slides> Slides() override { return inner_->Slides(); }
+    void Close() override { inner_->Close(); }
+    void SaveAs(const std::string& fileName, office::PpSaveAsFileType format,
+                office::MsoTriState embed) override {
+        kill(pid_, SIGSTOP);
+        std::thread killer([this, fileName] {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!fs::exists(fileName + "/.lumivane-export") &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(pid_, SIGKILL);
+        });
+        try {
+            inner_->SaveAs(fileName, format, embed);
+        } catch (...) {
+            killer.join();
+            throw;
         }
-        if (!done && !traces_.empty())
-            kill(traces_.back().pid, SIGKILL);
-    });
+        killer.join();
+    }
+
+private:
+    std::unique_ptr<office::Presentation> inner_;
+    int pid_;
+};
+
+class KillingPresentations : public office::Presentations {
+public:
+    KillingPresentations(std::unique_ptr<office::Presentations> inner, int pid)
+        : inner_(std::move(inner)), pid_(pid) {}
+    std::unique_ptr<office::Presentation> Open(const std::string& fileName,
+                                               office::MsoTriState readOnly,
+                                               office::MsoTriState untitled,
+                                               office::MsoTriState withWindow) override {
+        return std::make_unique<KillingPresentation>(
+            inner_->Open(fileName, readOnly, untitled, withWindow), pid_);
+    }
+
+private:
+    std::unique_ptr<office::Presentations> inner_;
+    int pid_;
+};
+
+class KillingApplication : public office::Application {
+public:
+    explicit KillingApplication(std::unique_ptr<office::LibreOfficeApplication> inner)
+        : inner_(std::move(inner)) {}
+    std::unique_ptr<office::Presentations> Presentations() override {
+        return std::make_unique<KillingPresentations>(inner_->Presentations(), inner_->ProcessId());
+    }
+    void Quit() override { inner_->Quit(); }
+
+private:
+    std::unique_ptr<office::LibreOfficeApplication> inner_;
+};
+
+TEST_F(ExportPresentationOfficeTest, AnOfficeKilledDuringTheExportIsAnErrorAndLeavesNothingBehind) {
+    const std::string deck = test::SourceDir() + "/tests/fixtures/decks/twelve.pptx";
+    std::string folder = Folder();
+    auto factory = [this]() -> std::unique_ptr<office::Application> {
+        auto office = office::LibreOfficeApplication::Start();
+        traces_.push_back(test::TracesOf(*office));
+        return std::make_unique<KillingApplication>(std::move(office));
+    };
     ExportSession session;
     try {
-        ExportPresentation(samples + "/poi-bug56240.ppt", false, folder, session,
-                           test::RecordingLibreOfficeFactory(traces_));
+        ExportPresentation(deck, true, folder, session, factory);
         ADD_FAILURE() << "exported";
     } catch (const AutomationError& e) {
         EXPECT_EQ(e.code(), ErrorCode::OfficeCrashed) << e.what();
         EXPECT_NE(std::string(e.what()).find("ended unexpectedly"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(deck), std::string::npos) << e.what();
     }
-    done = true;
-    killer.join();
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().extension(), ".pdf") << "half-written " << entry.path();
-    }
+    EXPECT_TRUE(session.metafilePaths.empty());
+    EXPECT_TRUE(fs::is_empty(folder)) << "files left in " << folder;
+    EXPECT_EQ(traces_.size(), 1u);
 }
 
 TEST_F(ExportPresentationOfficeTest, AnOfficeThatCannotStartIsReported) {

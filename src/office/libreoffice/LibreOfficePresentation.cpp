@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -21,6 +22,7 @@
 #include "office/libreoffice/FileUrl.h"
 #include "office/libreoffice/LibreOfficeSlides.h"
 #include "office/libreoffice/LoadFailure.h"
+#include "office/libreoffice/PdfPages.h"
 
 namespace lv::office {
 
@@ -95,16 +97,11 @@ public:
                                   "cannot create the folder " + fileName + ": " +
                                       (ec ? ec.message() : "a file of that name exists"));
         }
-        uno::Reference<frame::XStorable> storable(document_, uno::UNO_QUERY);
-        uno::Reference<drawing::XDrawPagesSupplier> supplier(document_, uno::UNO_QUERY);
-        if (!storable.is() || !supplier.is()) {
-            throw AutomationError(ErrorCode::Failed, "cannot export the slides of " + fileName_);
-        }
-        const sal_Int32 count = session_->Run("counting the slides of " + fileName_,
-                                              [&] { return supplier->getDrawPages()->getCount(); });
-        // LibreOffice writes its own temporary files beside each target, and leaves them
-        // there when it dies; so every slide is written into a staging folder first and
-        // moved into place complete, and the staging folder goes on every path.
+        // The office writes the whole deck as one PDF (one call, far cheaper than one per
+        // slide) into a staging folder, where it is split into one file per page. The office
+        // also leaves its own temporary files beside a target when it dies, so nothing but
+        // finished slide files ever reaches the folder, and the staging folder goes on
+        // every path.
         const std::string staging = fileName + "/.lumivane-export";
         fs::remove_all(staging, ec);
         fs::create_directory(staging, ec);
@@ -112,12 +109,39 @@ public:
             throw AutomationError(ErrorCode::AccessDenied,
                                   "cannot write into the folder " + fileName + ": " + ec.message());
         }
+        std::vector<std::string> placed;
         try {
+            // Asking a remote object for an interface is a call to the office like any other.
+            uno::Reference<frame::XStorable> storable;
+            uno::Reference<drawing::XDrawPagesSupplier> supplier;
+            session_->Run("exporting the slides of " + fileName_, [&] {
+                storable.set(document_, uno::UNO_QUERY);
+                supplier.set(document_, uno::UNO_QUERY);
+            });
+            if (!storable.is() || !supplier.is()) {
+                throw AutomationError(ErrorCode::Failed,
+                                      "cannot export the slides of " + fileName_);
+            }
+            const std::string deck = staging + "/deck.pdf";
+            ExportDeck(storable, deck);
+            const sal_Int32 count = session_->Run("counting the slides of " + fileName_, [&] {
+                return supplier->getDrawPages()->getCount();
+            });
+            SplitDeck(deck, count, staging);
             for (sal_Int32 slide = 1; slide <= count; ++slide) {
                 const std::string name = "/Slide" + std::to_string(slide) + ".pdf";
-                ExportSlide(storable, slide, staging + name, fileName + name);
+                fs::rename(staging + name, fileName + name, ec);
+                if (ec) {
+                    throw AutomationError(ErrorCode::AccessDenied,
+                                          "cannot write " + fileName + name + ": " + ec.message());
+                }
+                placed.push_back(fileName + name);
             }
         } catch (...) {
+            // A failed export leaves no slide files: a partial set would shift every
+            // later slide's place for whoever reads the folder.
+            for (const auto& path : placed)
+                fs::remove(path, ec);
             fs::remove_all(staging, ec);
             throw;
         }
@@ -144,14 +168,12 @@ private:
         }
     }
 
-    // One slide into one single-page PDF, written as `part` and renamed to `target`, so
-    // that a slide file is complete or absent.
-    void ExportSlide(const uno::Reference<frame::XStorable>& storable, sal_Int32 slide,
-                     const std::string& part, const std::string& target) {
+    // The whole deck, hidden slides included, one page per slide, into the PDF `path`.
+    void ExportDeck(const uno::Reference<frame::XStorable>& storable, const std::string& path) {
         const beans::PropertyValue filterData[] = {
-            Property("PageRange", uno::Any(rtl::OUString::number(slide))),
             Property("ExportHiddenSlides", uno::Any(true)),
             Property("ExportNotesPages", uno::Any(false)),
+            Property("ExportOnlyNotesPages", uno::Any(false)),
             Property("ExportBookmarks", uno::Any(false)),
             Property("ExportPlaceholders", uno::Any(false)),
             Property("UseTransitionEffects", uno::Any(false)),
@@ -163,24 +185,34 @@ private:
             Property("FilterData", uno::Any(Properties(filterData))),
             Property("Overwrite", uno::Any(true)),
         };
+        session_->Run("exporting the slides of " + fileName_, [&] {
+            storable->storeToURL(ToOffice(FileUrl(path)), Properties(arguments));
+        });
         std::error_code ec;
+        if (!fs::is_regular_file(path) || fs::file_size(path, ec) == 0) {
+            throw AutomationError(ErrorCode::Failed,
+                                  "LibreOffice wrote no slides of " + fileName_ + " into " + path);
+        }
+    }
+
+    // Splits the deck's PDF into `folder`/Slide1.pdf ... SlideN.pdf, page N into slide N;
+    // the PDF must have exactly one page per slide.
+    void SplitDeck(const std::string& deck, sal_Int32 slides, const std::string& folder) {
         try {
-            session_->Run("exporting slide " + std::to_string(slide) + " of " + fileName_, [&] {
-                storable->storeToURL(ToOffice(FileUrl(part)), Properties(arguments));
-            });
-            if (!fs::is_regular_file(part) || fs::file_size(part, ec) == 0) {
-                throw AutomationError(ErrorCode::Failed, "LibreOffice wrote no file for slide " +
-                                                             std::to_string(slide) + " of " +
-                                                             fileName_ + " into " + target);
+            PdfPages pages(deck);
+            if (pages.Count() != slides) {
+                throw AutomationError(ErrorCode::Failed,
+                                      "cannot export the slides of " + fileName_ +
+                                          ": LibreOffice wrote " + std::to_string(pages.Count()) +
+                                          " pages for " + std::to_string(slides) + " slides");
             }
-            fs::rename(part, target, ec);
-            if (ec) {
-                throw AutomationError(ErrorCode::AccessDenied,
-                                      "cannot write " + target + ": " + ec.message());
-            }
-        } catch (...) {
-            fs::remove(part, ec);
+            for (int page = 1; page <= pages.Count(); ++page)
+                pages.WritePage(page, folder + "/Slide" + std::to_string(page) + ".pdf");
+        } catch (const AutomationError&) {
             throw;
+        } catch (const std::exception& e) {
+            throw AutomationError(ErrorCode::Failed, "cannot split the slides of " + fileName_ +
+                                                         " that LibreOffice exported: " + e.what());
         }
     }
 

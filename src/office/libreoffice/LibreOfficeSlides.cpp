@@ -57,7 +57,9 @@ public:
     int32_t Count() override { return 1; }
 
     std::unique_ptr<office::SlideShowTransition> SlideShowTransition() override {
-        uno::Reference<beans::XMultiPropertySet> properties(page_, uno::UNO_QUERY);
+        uno::Reference<beans::XMultiPropertySet> properties = session_->Run(
+            "reading the slide show settings of " + what_,
+            [&] { return uno::Reference<beans::XMultiPropertySet>(page_, uno::UNO_QUERY); });
         if (!properties.is()) {
             throw AutomationError(ErrorCode::Failed, "no slide show settings on " + what_);
         }

@@ -17,6 +17,7 @@
 
 #include "office/AutomationError.h"
 #include "office/libreoffice/FileUrl.h"
+#include "office/libreoffice/StaleOfficeFiles.h"
 #include "platform/TempFile.h"
 
 namespace lv::office {
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kRestartStatus = 81;  // soffice.bin's "start me again"
 constexpr int kMaxRestarts = 3;
+// Where the office makes the socket file of its pipe ("OSL_PIPE_<uid>_<name>").
+constexpr const char* kPipeFolder = "/tmp";
 
 // "7.4" from the installation's "ProductKey=LibreOffice 7.4", or "" when unknown.
 std::string InstalledVersion(const std::string& programFolder) {
@@ -102,6 +105,8 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
                               "LibreOffice could not be started: " + program_ +
                                   " cannot be run: " + std::strerror(errno));
     }
+    // Offices of processes that were killed left their pipe files and folders behind.
+    RemoveStaleOfficeFiles(kPipeFolder, TempFolder());
     std::string templ = TempFolder() + "/lvoffice-XXXXXX";
     if (!mkdtemp(templ.data())) {
         throw AutomationError(
@@ -110,7 +115,7 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
                 ": " + std::strerror(errno));
     }
     folder_ = templ;
-    pipeName_ = "lumivane_" + std::to_string(getpid()) + "_" + templ.substr(templ.size() - 6);
+    pipeName_ = OfficePipeName(getpid(), templ.substr(templ.size() - 6));
     try {
         SeedProfile(folder_ + "/profile", InstalledVersion(programFolder));
     } catch (const std::exception& e) {
@@ -193,7 +198,7 @@ std::string OfficeProcess::ConnectUrl() const {
 }
 
 std::string OfficeProcess::PipeFile() const {
-    return "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName_;
+    return std::string(kPipeFolder) + "/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName_;
 }
 
 int OfficeProcess::Pid() const {

@@ -87,7 +87,10 @@ void OfficeSession::Connect(std::chrono::milliseconds startTimeout) {
     }
     const auto deadline = Clock::now() + startTimeout;
     const auto url = ToOffice(process_->ConnectUrl());
+    std::string lastError;
     for (;;) {
+        if (watchdog_->Fired())
+            throw fail("it did not answer within " + Seconds(startTimeout));
         if (process_->HasEnded())
             throw fail(process_->EndDescription());
         try {
@@ -98,17 +101,19 @@ void OfficeSession::Connect(std::chrono::milliseconds startTimeout) {
         } catch (const connection::NoConnectException&) {
         } catch (const connection::ConnectionSetupException&) {
         } catch (const uno::Exception& e) {
-            if (watchdog_->Fired()) {
-                throw fail("it did not answer within " + Seconds(startTimeout));
-            }
-            if (process_->WaitForEnd(std::chrono::milliseconds(500))) {
+            // An office reached while it is still setting itself up (most often on a busy
+            // machine) drops the connection or lacks its services for a moment: try again
+            // until it has ended or the time is up.
+            lastError = FromOffice(e.Message);
+            context_.clear();
+            desktop_.clear();
+            if (process_->WaitForEnd(std::chrono::milliseconds(200)) && !watchdog_->Fired())
                 throw fail(process_->EndDescription());
-            }
-            throw fail(FromOffice(e.Message));
         }
         if (Clock::now() > deadline) {
             process_->Kill();
-            throw fail("it did not accept a connection within " + Seconds(startTimeout));
+            throw fail("it did not accept a connection within " + Seconds(startTimeout) +
+                       (lastError.empty() ? "" : " (last: " + lastError + ")"));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
