@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Utf8.h"
 #include "swf/actionscript/CompileFailure.h"
-#include "swf/actionscript/Utf8.h"
 #include "swf/actionscript/Windows1252.h"
 
 namespace lv::swf::as {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Utf8.h"
 #include "swf/actionscript/CompileFailure.h"
-#include "swf/actionscript/Utf8.h"
 #include "swf/actionscript/Windows1252.h"
 
 namespace lv::swf::as {

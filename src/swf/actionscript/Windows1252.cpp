@@ -1,6 +1,6 @@
 #include "swf/actionscript/Windows1252.h"
 
-#include "swf/actionscript/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace lv::swf::as {
 namespace {
