@@ -38,6 +38,10 @@ bool OfficeRuns(const OfficeTraces& traces) {
     std::ifstream in("/proc/" + std::to_string(traces.pid) + "/cmdline", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
+    // A process that is exiting has no command line any more but may still hold its files
+    // (the pipe) open: it still counts until it is a zombie.
+    if (text.str().empty())
+        return true;
     // The folder's own name ("lvoffice-XXXXXX"): the command line holds it as a file URL.
     return text.str().find(fs::path(traces.privateFolder).filename().string()) != std::string::npos;
 }

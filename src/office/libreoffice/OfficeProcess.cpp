@@ -17,6 +17,7 @@
 
 #include "office/AutomationError.h"
 #include "office/libreoffice/FileUrl.h"
+#include "office/libreoffice/ProcessSockets.h"
 #include "office/libreoffice/StaleOfficeFiles.h"
 #include "platform/TempFile.h"
 
@@ -260,6 +261,18 @@ void OfficeProcess::Kill() {
     }
 }
 
+void OfficeProcess::RecordSocketFiles() {
+    const int pid = Pid();
+    if (pid <= 0)
+        return;
+    const std::string pipePrefix = std::string(kPipeFolder) + "/OSL_PIPE_";
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& path : SocketFilesOf(pid)) {
+        if (path.compare(0, pipePrefix.size(), pipePrefix) == 0)
+            socketFiles_.push_back(std::move(path));
+    }
+}
+
 void OfficeProcess::Remove() {
     if (removed_)
         return;
@@ -272,6 +285,10 @@ void OfficeProcess::Remove() {
     }
     std::error_code ignored;
     fs::remove(PipeFile(), ignored);
+    // Its single-instance pipe ("OSL_PIPE_<uid>_SingleOfficeIPC_<hash>") too: a killed
+    // office leaves it.
+    for (const auto& path : socketFiles_)
+        fs::remove(path, ignored);
     if (!folder_.empty())
         fs::remove_all(folder_, ignored);
 }

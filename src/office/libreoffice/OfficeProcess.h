@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lv::office {
 
@@ -39,6 +40,10 @@ public:
     // The end of what the office wrote to its standard output and error.
     std::string LogTail() const;
 
+    // Notes the socket files the running office has made (its pipes), so that Remove
+    // deletes them even when the office is killed and cannot remove them itself.
+    void RecordSocketFiles();
+
     // Kills the office (and anything it started) at once.
     void Kill();
     // Kills the office if needed, waits for it, and removes the private folder and the
@@ -60,6 +65,7 @@ private:
     bool killRequested_ = false;
     int status_ = 0;
     bool removed_ = false;
+    std::vector<std::string> socketFiles_;
     std::thread keeper_;
 };
 

@@ -97,6 +97,7 @@ void OfficeSession::Connect(std::chrono::milliseconds startTimeout) {
             Watchdog::Scope scope(*watchdog_, startTimeout);
             context_.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
             desktop_ = frame::Desktop::create(context_);
+            process_->RecordSocketFiles();
             return;
         } catch (const connection::NoConnectException&) {
         } catch (const connection::ConnectionSetupException&) {
