@@ -11,9 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>  // before jpeglib.h, which needs FILE
+#include <cstdio>
 
-#include <jpeglib.h>
+#include "platform/render/JpegEncoder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,41 +79,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::vector<uint8_t> MakeSlideJpeg(int width, int height, int index) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 75, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     uint32_t noise = 2166136261u ^ static_cast<uint32_t>(index);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            // A slide-like picture: a tinted background, bands of "text", some noise.
-            bool text = (y / 12) % 3 == 1 && (x / 7 + index) % 5 != 0 && x > 40 && x < width - 40;
-            uint8_t base = text ? 30 : static_cast<uint8_t>(200 + (x + y + index) % 40);
-            row[x * 3] = static_cast<uint8_t>(base + (noise >> 29));
-            row[x * 3 + 1] = static_cast<uint8_t>(base - (index % 50) + (noise >> 30));
-            row[x * 3 + 2] = static_cast<uint8_t>(base / 2 + index % 100);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return lv::EncodeJpegFromPixels(width, height, 75, [&](int x, int y, uint8_t rgb[3]) {
+        noise = noise * 1664525u + 1013904223u;
+        // A slide-like picture: a tinted background, bands of "text", some noise.
+        bool text = (y / 12) % 3 == 1 && (x / 7 + index) % 5 != 0 && x > 40 && x < width - 40;
+        uint8_t base = text ? 30 : static_cast<uint8_t>(200 + (x + y + index) % 40);
+        rgb[0] = static_cast<uint8_t>(base + (noise >> 29));
+        rgb[1] = static_cast<uint8_t>(base - (index % 50) + (noise >> 30));
+        rgb[2] = static_cast<uint8_t>(base / 2 + index % 100);
+    });
 }
 
 double Median(std::vector<double> v) {

@@ -5,9 +5,9 @@
 // anywhere advances one frame (an invisible stage-wide button); the last frame's click
 // returns to the first.
 
-#include <cstdio>  // before jpeglib.h, which needs FILE
+#include <cstdio>
 
-#include <jpeglib.h>
+#include "platform/render/JpegEncoder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,49 +29,24 @@ constexpr int kWidth = 640, kHeight = 480;
 
 // A 320 × 240 picture: a sunset-like gradient with a sun.
 std::vector<uint8_t> MakePicture(int width, int height) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            double t = static_cast<double>(y) / height;
-            double dx = x - width * 0.7, dy = y - height * 0.45;
-            bool sun = dx * dx + dy * dy < 40.0 * 40.0;
-            bool sea = y > height * 0.6;
-            uint8_t r = sun   ? 255
-                        : sea ? static_cast<uint8_t>(20 + 40 * t)
-                              : static_cast<uint8_t>(250 - 80 * t);
-            uint8_t g = sun   ? 230
-                        : sea ? static_cast<uint8_t>(60 + 40 * t)
-                              : static_cast<uint8_t>(120 + 60 * t);
-            uint8_t b = sun   ? 120
-                        : sea ? static_cast<uint8_t>(120 + 60 * t)
-                              : static_cast<uint8_t>(80 + 120 * t);
-            row[x * 3] = r;
-            row[x * 3 + 1] = g;
-            row[x * 3 + 2] = b;
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return lv::EncodeJpegFromPixels(width, height, 85, [&](int x, int y, uint8_t rgb[3]) {
+        double t = static_cast<double>(y) / height;
+        double dx = x - width * 0.7, dy = y - height * 0.45;
+        bool sun = dx * dx + dy * dy < 40.0 * 40.0;
+        bool sea = y > height * 0.6;
+        uint8_t r = sun   ? 255
+                    : sea ? static_cast<uint8_t>(20 + 40 * t)
+                          : static_cast<uint8_t>(250 - 80 * t);
+        uint8_t g = sun   ? 230
+                    : sea ? static_cast<uint8_t>(60 + 40 * t)
+                          : static_cast<uint8_t>(120 + 60 * t);
+        uint8_t b = sun   ? 120
+                    : sea ? static_cast<uint8_t>(120 + 60 * t)
+                          : static_cast<uint8_t>(80 + 120 * t);
+        rgb[0] = r;
+        rgb[1] = g;
+        rgb[2] = b;
+    });
 }
 
 std::shared_ptr<Shape> Rectangle(double x, double y, double w, double h, Rgba fill, double line = 0,

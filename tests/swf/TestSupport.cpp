@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include <cstdio>  // before jpeglib.h, which needs FILE
+#include <cstdio>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
+#include "platform/render/JpegEncoder.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -12,36 +12,11 @@
 namespace lv::swf::test {
 
 std::vector<uint8_t> MakeJpeg(int width, int height, int quality, uint8_t seed) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<uint8_t>(x * 255 / (width > 1 ? width - 1 : 1) + seed);
-            row[x * 3 + 1] = static_cast<uint8_t>(y * 255 / (height > 1 ? height - 1 : 1));
-            row[x * 3 + 2] = static_cast<uint8_t>((x + y + seed * 7) & 0xFF);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    free(buffer);
-    return out;
+    return EncodeJpegFromPixels(width, height, quality, [&](int x, int y, uint8_t rgb[3]) {
+        rgb[0] = static_cast<uint8_t>(x * 255 / (width > 1 ? width - 1 : 1) + seed);
+        rgb[1] = static_cast<uint8_t>(y * 255 / (height > 1 ? height - 1 : 1));
+        rgb[2] = static_cast<uint8_t>((x + y + seed * 7) & 0xFF);
+    });
 }
 
 void WritePng(const std::string& path, const PngSpec& spec) {

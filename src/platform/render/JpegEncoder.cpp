@@ -1,5 +1,7 @@
 #include "platform/render/JpegEncoder.h"
 
+#include <stdexcept>
+
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
@@ -88,6 +90,29 @@ bool EncodeJpeg(const FramePixels& pixels, int quality, std::vector<unsigned cha
     if (!ok)
         error = manager.message[0] ? manager.message : "the JPEG encoder failed";
     return ok;
+}
+
+std::vector<uint8_t> EncodeJpegFromPixels(int width, int height, int quality,
+                                          const std::function<void(int x, int y, uint8_t rgb[3])>& pixel) {
+    const int stride = width * 4;
+    std::vector<unsigned char> frame(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = frame.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < width; ++x) {
+            uint8_t rgb[3] = {0, 0, 0};
+            pixel(x, y, rgb);
+            // The frame is BGRX, as cairo lays it out.
+            row[x * 4] = rgb[2];
+            row[x * 4 + 1] = rgb[1];
+            row[x * 4 + 2] = rgb[0];
+            row[x * 4 + 3] = 0;
+        }
+    }
+    std::vector<unsigned char> jpeg;
+    std::string error;
+    if (!EncodeJpeg(FramePixels{frame.data(), width, height, stride}, quality, jpeg, error))
+        throw std::runtime_error("cannot encode a JPEG: " + error);
+    return jpeg;
 }
 
 }  // namespace lv

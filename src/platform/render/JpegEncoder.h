@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,5 +14,10 @@ namespace lv {
 // with libjpeg's message in `error` when encoding fails; `jpeg` is then left empty.
 bool EncodeJpeg(const FramePixels& pixels, int quality, std::vector<unsigned char>& jpeg,
                 std::string& error);
+
+// Encodes a picture given pixel by pixel as red, green, blue (made-up pictures for tests,
+// benchmarks and demonstrations). Throws std::runtime_error when encoding fails.
+std::vector<uint8_t> EncodeJpegFromPixels(int width, int height, int quality,
+                                          const std::function<void(int x, int y, uint8_t rgb[3])>& pixel);
 
 }  // namespace lv
