@@ -10,7 +10,9 @@ void SetApplicationIdentity() {
     QCoreApplication::setApplicationVersion(QStringLiteral(LV_VERSION));
 }
 
-const char* ApplicationVersion() { return LV_VERSION; }
+const char* ApplicationVersion() {
+    return LV_VERSION;
+}
 
 void ApplicationVersionParts(unsigned parts[4]) {
     parts[0] = LV_VERSION_MAJOR;

@@ -32,7 +32,8 @@ TEST(ReportLine, PrefixesBreaksAndContext) {
         const char* context;
         const char* line;
     } cases[] = {
-        {ReportKind::Error, "Failed to encode image!", "/d/a.ppt", "error: /d/a.ppt: Failed to encode image!"},
+        {ReportKind::Error, "Failed to encode image!", "/d/a.ppt",
+         "error: /d/a.ppt: Failed to encode image!"},
         {ReportKind::Warning, "careful", "", "warning: careful"},
         {ReportKind::Notice, "Unsupported Sample Rate, skipped!", "/d/a.ppt",
          "/d/a.ppt: Unsupported Sample Rate, skipped!"},
@@ -41,7 +42,8 @@ TEST(ReportLine, PrefixesBreaksAndContext) {
         {ReportKind::Error, "Cannot open /d/a.ppt", "/d/a.ppt", "error: Cannot open /d/a.ppt"},
         {ReportKind::Error, "trailing\n", "", "error: trailing"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatReportLine(c.kind, c.text, c.context), c.line) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatReportLine(c.kind, c.text, c.context), c.line) << c.text;
 }
 
 TEST(ReportScope, OnlyErrorsFailTheDeckAndScopesArePerThread) {

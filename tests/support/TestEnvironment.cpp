@@ -24,11 +24,14 @@ void RemoveHome() {
 }  // namespace
 
 void PrepareEnvironment() {
-    if (!g_home.empty()) return;
+    if (!g_home.empty())
+        return;
     std::string templ = (fs::temp_directory_path() / "lvtest-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a test home");
+    if (!mkdtemp(templ.data()))
+        throw std::runtime_error("cannot create a test home");
     g_home = templ;
-    for (const char* sub : {"config", "cache", "state", "data"}) fs::create_directories(g_home + "/" + sub);
+    for (const char* sub : {"config", "cache", "state", "data"})
+        fs::create_directories(g_home + "/" + sub);
     setenv("HOME", g_home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_home + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (g_home + "/cache").c_str(), 1);
@@ -38,7 +41,9 @@ void PrepareEnvironment() {
     SetApplicationIdentity();
 }
 
-const std::string& TestHome() { return g_home; }
+const std::string& TestHome() {
+    return g_home;
+}
 
 std::string MakeTempDir(const std::string& prefix) {
     std::string dir = g_home + "/" + prefix + std::to_string(++g_counter);
@@ -47,10 +52,13 @@ std::string MakeTempDir(const std::string& prefix) {
     return dir;
 }
 
-std::string SourceDir() { return LV_SOURCE_DIR; }
+std::string SourceDir() {
+    return LV_SOURCE_DIR;
+}
 
 std::string SamplesDir() {
-    if (const char* env = std::getenv("LV_SAMPLES_DIR")) return fs::is_directory(env) ? env : "";
+    if (const char* env = std::getenv("LV_SAMPLES_DIR"))
+        return fs::is_directory(env) ? env : "";
     fs::path p = fs::path(LV_SOURCE_DIR).parent_path() / "shared" / "samples";
     return fs::is_directory(p) ? p.string() : "";
 }

@@ -8,7 +8,7 @@ namespace lv {
 
 namespace {
 
-// Faces that name a Chinese font: the design's fallback face SimSun, in Latin letters and
+// Faces that name a Chinese font: the fallback face SimSun, in Latin letters and
 // in Chinese (宋体), and its usual companions.
 bool IsChineseFace(const std::string& face) {
     static const char* const kFaces[] = {"SimSun", "NSimSun", "\xE5\xAE\x8B\xE4\xBD\x93", "SimHei",

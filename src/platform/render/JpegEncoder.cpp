@@ -92,8 +92,9 @@ bool EncodeJpeg(const FramePixels& pixels, int quality, std::vector<unsigned cha
     return ok;
 }
 
-std::vector<uint8_t> EncodeJpegFromPixels(int width, int height, int quality,
-                                          const std::function<void(int x, int y, uint8_t rgb[3])>& pixel) {
+std::vector<uint8_t> EncodeJpegFromPixels(
+    int width, int height, int quality,
+    const std::function<void(int x, int y, uint8_t rgb[3])>& pixel) {
     const int stride = width * 4;
     std::vector<unsigned char> frame(static_cast<size_t>(stride) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {

@@ -17,7 +17,8 @@ bool EncodeJpeg(const FramePixels& pixels, int quality, std::vector<unsigned cha
 
 // Encodes a picture given pixel by pixel as red, green, blue (made-up pictures for tests,
 // benchmarks and demonstrations). Throws std::runtime_error when encoding fails.
-std::vector<uint8_t> EncodeJpegFromPixels(int width, int height, int quality,
-                                          const std::function<void(int x, int y, uint8_t rgb[3])>& pixel);
+std::vector<uint8_t> EncodeJpegFromPixels(
+    int width, int height, int quality,
+    const std::function<void(int x, int y, uint8_t rgb[3])>& pixel);
 
 }  // namespace lv
