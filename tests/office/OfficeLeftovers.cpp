@@ -17,9 +17,9 @@ OfficeTraces TracesOf(const office::LibreOfficeApplication& application) {
 
 namespace {
 
-// The state letter in /proc/<pid>/stat ('Z' for a zombie), or 0 when there is no process.
-char ProcessState(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// The state letter in a /proc/.../stat file ('Z' for a zombie), or 0 when it is gone.
+char StateIn(const std::string& statPath) {
+    std::ifstream in(statPath);
     std::string line;
     if (!std::getline(in, line))
         return 0;
@@ -27,13 +27,25 @@ char ProcessState(int pid) {
     return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
 }
 
+// True while any thread of process `pid` has not finished exiting: the first thread
+// turns zombie before the others have closed the process's files (its pipe).
+bool AnyThreadAlive(int pid) {
+    std::error_code ec;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (fs::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
+        char state = StateIn(it->path().string() + "/stat");
+        if (state != 0 && state != 'Z' && state != 'X')
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool OfficeRuns(const OfficeTraces& traces) {
     if (traces.pid <= 0 || traces.privateFolder.empty())
         return false;
-    char state = ProcessState(traces.pid);
-    if (state == 0 || state == 'Z' || state == 'X')
+    if (!AnyThreadAlive(traces.pid))
         return false;
     std::ifstream in("/proc/" + std::to_string(traces.pid) + "/cmdline", std::ios::binary);
     std::ostringstream text;
