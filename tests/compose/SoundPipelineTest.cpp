@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SwfReader.h"
 #include "TestEnvironment.h"
 #include "compose/SoundPipeline.h"
 #include "platform/Report.h"
@@ -93,29 +94,13 @@ struct MovieSound {
 };
 
 MovieSound ReadMovieSound(const std::string& swf) {
+    swf::test::Movie movie = swf::test::ReadMovie(std::vector<uint8_t>(swf.begin(), swf.end()));
     MovieSound out;
-    const auto* p = reinterpret_cast<const uint8_t*>(swf.data());
-    int nbits = p[8] >> 3;
-    size_t pos = 8 + (5 + 4 * nbits + 7) / 8;
-    out.frames = p[pos + 2] | (p[pos + 3] << 8);
-    pos += 4;
-    while (pos + 2 <= swf.size()) {
-        int code = (p[pos] | (p[pos + 1] << 8)) >> 6;
-        size_t len = (p[pos] | (p[pos + 1] << 8)) & 0x3F;
-        pos += 2;
-        if (len == 0x3F) {
-            len = p[pos] | (p[pos + 1] << 8) | (p[pos + 2] << 16) |
-                  (static_cast<size_t>(p[pos + 3]) << 24);
-            pos += 4;
-        }
-        if (code == 18)
-            out.hasHead = true;
-        if (code == 19)
-            out.mp3.append(swf, pos + 4, len - 4);
-        if (code == 0)
-            break;
-        pos += len;
-    }
+    out.frames = movie.frameCount;
+    out.hasHead = movie.count(18) == 1;
+    // Each block starts with its sample count and seek, then the MP3 frames.
+    for (const swf::test::TagInfo* block : movie.withCode(19))
+        out.mp3.append(block->body.begin() + 4, block->body.end());
     return out;
 }
 
