@@ -20,6 +20,8 @@ int ProgressPercentage(int lower, int upper, int position);
 // thread, so the window is also its event pump: Pump() dispatches pending events,
 // which is when Cancel (button or Escape) is noticed.
 class ProgressWindow : public QWidget, public ProgressCallback {
+    Q_OBJECT  // so that qobject_cast and findChildren tell it from other widgets
+
 public:
     explicit ProgressWindow(QWidget* owner = nullptr);
     ~ProgressWindow() override;  // re-enables the owner when the window made it modal

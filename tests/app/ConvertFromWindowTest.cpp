@@ -46,15 +46,10 @@ protected:
         SetReportSink(nullptr);
     }
 
-    // The progress windows over the main window (ProgressWindow has no meta-object of
-    // its own, so findChildren cannot tell it from other widgets).
+    // The progress windows over the main window.
     std::vector<ProgressWindow*> ProgressWindows() const {
-        std::vector<ProgressWindow*> windows;
-        for (QWidget* child : dialog->findChildren<QWidget*>()) {
-            if (auto* window = dynamic_cast<ProgressWindow*>(child))
-                windows.push_back(window);
-        }
-        return windows;
+        QList<ProgressWindow*> found = dialog->findChildren<ProgressWindow*>();
+        return std::vector<ProgressWindow*>(found.begin(), found.end());
     }
 
     // Watches the progress windows of the conversion: whether one was shown while the
