@@ -74,6 +74,26 @@ protected:
 };
 LibreOfficeApplication* LibreOfficeTest::office_ = nullptr;
 
+// A file the office must refuse: the error's code, and a text naming the file and
+// containing `words`.
+struct OpenFailure {
+    std::string path;
+    ErrorCode code;
+    const char* words;
+};
+
+void ExpectOpenFails(Application& office, const OpenFailure& c) {
+    SCOPED_TRACE(c.path);
+    try {
+        office.Presentations()->Open(c.path, msoTrue, msoFalse, msoFalse);
+        ADD_FAILURE() << "opened";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.code(), c.code) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(LibreOfficeTest, FixtureDecksGiveOneSlideFilePerSlideAndTheirAdvanceTimes) {
     struct Case {
         const char* file;
@@ -126,26 +146,12 @@ TEST_F(LibreOfficeTest, SlideFileNShowsSlideN) {
 }
 
 TEST_F(LibreOfficeTest, FixtureBadInputFailsWithAClearError) {
-    struct Case {
-        std::string path;
-        ErrorCode code;
-        const char* words;
-    };
-    const Case cases[] = {
+    const OpenFailure cases[] = {
         {Fixture("not-a-presentation.ppt"), ErrorCode::NotAPresentation, "not a presentation"},
         {Fixture("truncated.pptx"), ErrorCode::Damaged, "damaged"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            office_->Presentations()->Open(c.path, msoTrue, msoFalse, msoFalse);
-            ADD_FAILURE() << "opened";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.code(), c.code) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
-        }
-    }
+    for (const OpenFailure& c : cases)
+        ExpectOpenFails(*office_, c);
 }
 
 TEST_F(LibreOfficeTest, ExportsOneSinglePagePdfPerSlideHiddenSlidesIncluded) {
@@ -233,12 +239,7 @@ TEST_F(LibreOfficeTest, BadInputFailsWithAClearErrorNamingTheFile) {
     test::WriteFile(dir + "/notes.ppt", "These are my notes, not a presentation.\n");
     test::WriteFile(dir + "/empty.pptx", "");
     fs::create_directories(dir + "/folder.ppt");
-    struct Case {
-        std::string path;
-        ErrorCode code;
-        const char* words;
-    };
-    std::vector<Case> cases = {
+    std::vector<OpenFailure> cases = {
         {dir + "/missing.ppt", ErrorCode::FileNotFound, "does not exist"},
         {dir + "/notes.ppt", ErrorCode::NotAPresentation, "not a presentation"},
         {dir + "/empty.pptx", ErrorCode::NotAPresentation, "empty"},
@@ -258,17 +259,8 @@ TEST_F(LibreOfficeTest, BadInputFailsWithAClearErrorNamingTheFile) {
             {Sample("poi-clusterfuzz-testcase-minimized-POIHSLFFuzzer-6614960949821440.ppt"),
              ErrorCode::Damaged, "damaged"});
     }
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        try {
-            office_->Presentations()->Open(c.path, msoTrue, msoFalse, msoFalse);
-            ADD_FAILURE() << "opened";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.code(), c.code) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
-        }
-    }
+    for (const OpenFailure& c : cases)
+        ExpectOpenFails(*office_, c);
     // The office is still fine after all of that.
     if (!test::SamplesDir().empty()) {
         auto presentation =
