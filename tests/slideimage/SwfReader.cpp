@@ -109,8 +109,8 @@ void ReadMatrix(Reader& r, SwfPlacement& p) {
     }
     if (r.ubits(1)) {
         const int n = r.ubits(5);
-        r.sbits(n);
-        r.sbits(n);
+        p.rotateSkew0 = r.sbits(n) / 65536.0;
+        p.rotateSkew1 = r.sbits(n) / 65536.0;
     }
     const int n = r.ubits(5);
     p.tx = r.sbits(n) / 20.0;
@@ -151,7 +151,7 @@ SwfPlacement ReadPlaceObject2(const std::vector<uint8_t>& body, int version, int
         r.cstring();
     }
     if (flags & 0x40) {
-        r.u16();
+        p.clipDepth = r.u16();
     }
     if (flags & 0x80) {
         r.u16();  // reserved
@@ -240,6 +240,15 @@ void ReadTimeline(Reader& r, int version, SwfTimeline& timeline, SwfMovie* movie
             case 21:
                 if (movie) {
                     movie->jpegIds.push_back(tag.body[0] | (tag.body[1] << 8));
+                }
+                break;
+            case 2:
+            case 22:
+            case 32:
+                if (movie) {
+                    Reader body(tag.body.data(), tag.body.size());
+                    const uint16_t id = body.u16();
+                    movie->shapeBounds.emplace_back(id, ReadRect(body));
                 }
                 break;
             case 26:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A small SWF reader written for these tests from the file format specification, apart
@@ -35,6 +36,8 @@ struct SwfPlacement {
     bool hasMatrix = false;
     double tx = 0, ty = 0;  // pixels
     double scaleX = 1, scaleY = 1;
+    double rotateSkew0 = 0, rotateSkew1 = 0;  // the matrix's b and c
+    int clipDepth = 0;                        // 0: not a mask
     std::vector<SwfClipAction> clipActions;
 };
 
@@ -93,6 +96,8 @@ struct SwfMovie {
     std::vector<SwfSprite> sprites;
     std::vector<SwfButton> buttons;
     std::vector<uint16_t> jpegIds;  // DefineBitsJPEG2 ids
+    // DefineShape, DefineShape2 and DefineShape3: id and bounds.
+    std::vector<std::pair<uint16_t, SwfRect>> shapeBounds;
     bool endTagLast = false;
 };
 

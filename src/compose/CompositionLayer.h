@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "compose/LayerEntry.h"
+#include "compose/LinkTarget.h"
+
+namespace lv {
+
+// The composed content of one master or one slide.
+struct CompositionLayer {
+    std::vector<LayerEntry> entries;  // composition order
+    std::vector<LinkTarget> links;    // slide layers only
+    std::string soundMovie;           // file name (no folder) of the slide's sound movie
+};
+
+}  // namespace lv
