@@ -26,28 +26,42 @@ int Batches(int n) {
 // Movie frames the effect emits, counting its start frame.
 int ExpectedMovieFrames(const BuildEffectRow& row) {
     switch (row.mechanism) {
-        case BuildMechanism::Appear: return 1;
-        case BuildMechanism::FlashOnce: return 16;
-        case BuildMechanism::Fly: return 20;
-        case BuildMechanism::Peek: return 12;
-        case BuildMechanism::RandomBars: return 3;
-        case BuildMechanism::SplitOut: return 11;
-        case BuildMechanism::Stretch: return row.value == 3352 ? 11 : 10;
+        case BuildMechanism::Appear:
+            return 1;
+        case BuildMechanism::FlashOnce:
+            return 16;
+        case BuildMechanism::Fly:
+            return 20;
+        case BuildMechanism::Peek:
+            return 12;
+        case BuildMechanism::RandomBars:
+            return 3;
+        case BuildMechanism::SplitOut:
+            return 11;
+        case BuildMechanism::Stretch:
+            return row.value == 3352 ? 11 : 10;
         case BuildMechanism::Zoom:
             return row.value == 3345 || row.value == 3346 ? 11 : row.value == 3350 ? 21 : 10;
-        default: return 2;
+        default:
+            return 2;
     }
 }
 
 // Frames of the effect's mask clip, 0 when it has none.
 int ExpectedClipFrames(const BuildEffectRow& row, const Box& box) {
     switch (row.mechanism) {
-        case BuildMechanism::Wipe: return 21;
-        case BuildMechanism::BoxOut: return 19;
-        case BuildMechanism::BoxIn: return 21;
-        case BuildMechanism::SplitIn: return 11;
-        case BuildMechanism::Blinds: return 11;
-        case BuildMechanism::Checkerboard: return 10;
+        case BuildMechanism::Wipe:
+            return 21;
+        case BuildMechanism::BoxOut:
+            return 19;
+        case BuildMechanism::BoxIn:
+            return 21;
+        case BuildMechanism::SplitIn:
+            return 11;
+        case BuildMechanism::Blinds:
+            return 11;
+        case BuildMechanism::Checkerboard:
+            return 10;
         case BuildMechanism::RandomBars:
             return Batches(static_cast<int>(row.value == 2305 ? box.d : box.c)) + 1;
         case BuildMechanism::Dissolve: {
@@ -57,7 +71,8 @@ int ExpectedClipFrames(const BuildEffectRow& row, const Box& box) {
         }
         case BuildMechanism::Strips:
             return std::max(static_cast<int>(0.05 * box.c), static_cast<int>(0.05 * box.d)) + 1;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -121,7 +136,8 @@ void CheckEffect(const BuildEffectRow& row, const Box& box) {
             }
             continue;
         }
-        const bool copy = place.depth >= depth::kCopyFirst && place.depth < depth::kCopyFirst + entries;
+        const bool copy =
+            place.depth >= depth::kCopyFirst && place.depth < depth::kCopyFirst + entries;
         if (Container(row.mechanism))
             EXPECT_EQ(place.depth, depth::kContainer);
         else
@@ -176,8 +192,11 @@ TEST(BuildEffectTable, EveryValueRendersItsFramesAndLeavesOnlyTheStep) {
 TEST(BuildEffectTable, SmallAndDegenerateBoxes) {
     // Fewer than ten bars or cells (batches of one), strips under one tile, a box of no
     // width or no height.
-    const Box boxes[] = {{300, 200, 7, 5}, {300, 200, 19, 19}, {300, 200, 0, 80},
-                         {300, 200, 80, 0}, {300, 200, 0, 0}};
+    const Box boxes[] = {{300, 200, 7, 5},
+                         {300, 200, 19, 19},
+                         {300, 200, 0, 80},
+                         {300, 200, 80, 0},
+                         {300, 200, 0, 0}};
     for (const Box& box : boxes)
         for (const BuildEffectRow& row : BuildEffectTable())
             CheckEffect(row, box);

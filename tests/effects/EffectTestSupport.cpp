@@ -141,9 +141,8 @@ StepMovie RenderStepMovie(int effect, const CompositionLayer& layer, const Box& 
         items.push_back(item);
     }
     movie.addAction(*movie.compile("stop();"));
-    RenderBuildEffect(composer, items, layer, static_cast<float>(box.a),
-                      static_cast<float>(box.b), static_cast<float>(box.c),
-                      static_cast<float>(box.d), W, H, effect);
+    RenderBuildEffect(composer, items, layer, static_cast<float>(box.a), static_cast<float>(box.b),
+                      static_cast<float>(box.c), static_cast<float>(box.d), W, H, effect);
     out.framesAfterEffect = movie.frameCount();
     movie.addAction(*movie.compile("stop();"));
     movie.nextFrame();
