@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "compose/DepthPlan.h"
 #include "compose/FontCapture.h"
+#include "effects/BuildEffectTable.h"
 #include "effects/RenderBuildEffect.h"
 #include "swf/Bitmap.h"
 #include "swf/Font.h"
@@ -194,6 +195,72 @@ SwfRect ShapeBounds(const SwfMovie& movie, uint16_t id) {
         if (shapeId == id)
             return bounds;
     throw std::runtime_error("no shape " + std::to_string(id));
+}
+
+}  // namespace lv::test
+
+namespace lv::test {
+
+bool WriteTestDeck(swf::Movie& movie, MovieComposer& composer, int slides, int masterEntries,
+                   int entries, int firstEffect, int W, int H) {
+    const auto& table = BuildEffectTable();
+    int effectIndex = firstEffect;
+    for (int slide = 0; slide < slides; ++slide) {
+        // The transition's end: the previous slide's items go.
+        for (swf::DisplayItem* item : composer.stageItems)
+            item->remove();
+        composer.stageItems.clear();
+        composer.depths = SlideDepthCounter{};
+        for (int m = 0; m < masterEntries; ++m) {
+            LayerEntry entry = MakeRectangleEntry(10 + m * 3, 10, 40, 20, 0x404040 + m);
+            auto depth = composer.depths.nextMasterItem();
+            if (!depth)
+                return false;
+            swf::DisplayItem* item = movie.add(entry.character);
+            item->setDepth(*depth);
+            item->moveTo(entry.x, entry.y);
+            composer.stageItems.push_back(item);
+        }
+        const int still = std::min(entries, 10);
+        for (int e = 0; e < still; ++e) {
+            LayerEntry entry = MakeRectangleEntry(20 + e * 30, 60, 25, 25, 0x00A0A0 + e);
+            auto depth = composer.depths.nextSlideItem();
+            if (!depth)
+                return false;
+            swf::DisplayItem* item = movie.add(entry.character);
+            item->setDepth(*depth);
+            item->moveTo(entry.x, entry.y);
+            composer.stageItems.push_back(item);
+        }
+        movie.nextFrame();
+        for (int e = still; e < entries; e += 5) {
+            CompositionLayer layer;
+            std::vector<swf::DisplayItem*> items;
+            const int row = (e - still) / 5;
+            for (int i = e; i < std::min(entries, e + 5); ++i) {
+                LayerEntry entry = MakeRectangleEntry(100 + (i - e) * 50, 120 + (row % 8) * 45, 40,
+                                                      40, 0x0000C0 + i);
+                auto depth = composer.depths.nextSlideItem();
+                if (!depth)
+                    return false;
+                swf::DisplayItem* item = movie.add(entry.character);
+                item->setDepth(*depth);
+                item->moveTo(entry.x, entry.y);
+                items.push_back(item);
+                composer.stageItems.push_back(item);
+                layer.entries.push_back(entry);
+            }
+            const LayerEntry& head = layer.entries.front();
+            const int effect = table[effectIndex++ % table.size()].value;
+            movie.addAction(*movie.compile("stop();"));
+            if (!RenderBuildEffect(composer, items, layer, head.left, head.top, 240, head.height, W,
+                                   H, effect))
+                return false;
+            movie.addAction(*movie.compile("stop();"));
+            movie.nextFrame();
+        }
+    }
+    return true;
 }
 
 }  // namespace lv::test

@@ -56,3 +56,15 @@ const SwfSprite* FindSprite(const SwfMovie& movie, uint16_t id);
 SwfRect ShapeBounds(const SwfMovie& movie, uint16_t id);
 
 }  // namespace lv::test
+
+namespace lv::test {
+
+// A deck as the slide placement will write it: `slides` slides, each with `masterEntries`
+// master items and `entries` slide items, of which all but the first ten enter in build
+// steps of five, the steps taking the build values in turn (starting at `firstEffect`
+// in the table). Before each slide the previous slide's items leave the stage. Returns
+// false when the depth plan refused a slide.
+bool WriteTestDeck(swf::Movie& movie, MovieComposer& composer, int slides, int masterEntries,
+                   int entries, int firstEffect = 0, int W = 720, int H = 540);
+
+}  // namespace lv::test
