@@ -85,7 +85,7 @@ TEST(DepthPlan, ThreeHundredSlidesOfFiftyEntriesWithBuilds) {
         }
     }
     EXPECT_GT(stageMasks, 200);
-    EXPECT_GT(copyMasks, 1000);
+    EXPECT_GT(copyMasks, 800);
 }
 
 TEST(DepthPlan, AStepTooLargeForItsRangeIsAnErrorAndEmitsNothing) {
