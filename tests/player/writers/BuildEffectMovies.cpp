@@ -3,6 +3,7 @@
 // writer, with the area the picture must cover at that frame (computed here from the
 // effects' formulas) in cases.json; a deck with one step of every build value; and a deck
 // of 300 slides of 50 entries whose last slide's wipe is held half-way.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "EffectTestSupport.h"
 #include "MovieWriter.h"
 #include "compose/DepthPlan.h"
+#include "compose/EffectRandom.h"
 #include "compose/MovieComposer.h"
 #include "effects/BuildEffectTable.h"
 #include "effects/RenderBuildEffect.h"
@@ -219,7 +221,52 @@ std::vector<Case> Cases() {
     add("checkerboard-end", 1026, Hold::End, 0, {Box()});
     add("random-bars-end", 2306, Hold::End, 0, {Box()});
     add("dissolve-end", 1537, Hold::End, 0, {Box()});
-    // The random ones and the scaled pieces at their first clip frame: bounds on the count.
+    // Random bars and dissolve: the pieces' order drawn as the effects draw it, from the
+    // movie's generator (rand · n div 32767, 2n moves; a bar draw of n moves nothing, a
+    // cell draw r takes index r − 1, or 0).
+    for (int k : {1, 6}) {
+        const int n = int(D), batch = std::max(1, n / 10);
+        std::vector<int> order;
+        for (int i = 0; i < n; ++i)
+            order.push_back(i);
+        lv::EffectRandom random;
+        for (int move = 0; move < 2 * n; ++move) {
+            const int r = int(static_cast<long long>(random.next()) * n / 32767);
+            if (r == n)
+                continue;
+            const int v = order[r];
+            order.erase(order.begin() + r);
+            order.push_back(v);
+        }
+        std::vector<Rect> bars;
+        for (int i = 0; i < std::min(n, 1 + (k - 1) * batch); ++i)
+            bars.push_back({A, B + order[i], A + C, B + order[i] + 1});
+        add("random-bars-" + std::to_string(k), 2305, Hold::ClipFrame, k, bars);
+    }
+    for (int k : {1, 6}) {
+        const int cell = 6, columns = int(1 + C / cell), rows = int(D / cell + 1);
+        std::vector<std::pair<int, int>> cells;
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
+                cells.emplace_back(x, y);
+        const int n = int(cells.size()), batch = std::max(1, n / 10);
+        lv::EffectRandom random;
+        for (int move = 0; move < 2 * n; ++move) {
+            const int r = int(static_cast<long long>(random.next()) * n / 32767);
+            const int index = r > 0 ? r - 1 : 0;
+            const auto taken = cells[index];
+            cells.erase(cells.begin() + index);
+            cells.push_back(taken);
+        }
+        std::vector<Rect> shown;
+        for (int i = 0; i < std::min(n, 1 + (k - 1) * batch); ++i)
+            shown.push_back({A + cell * cells[i].first, B + cell * cells[i].second,
+                             std::min(A + C, A + cell * cells[i].first + cell),
+                             std::min(B + D, B + cell * cells[i].second + cell)});
+        add("dissolve-" + std::to_string(k), 1537, Hold::ClipFrame, k, shown);
+    }
+    // Blinds and checkerboard pieces carry a black line that scales with them: their
+    // first clip frame is bounded by a pixel count.
     auto counted = [&](std::string name, int effect, int minPixels, int maxPixels) {
         Case c{std::move(name), effect, Hold::ClipFrame, 1, {}};
         c.counted = true;
@@ -227,8 +274,6 @@ std::vector<Case> Cases() {
         c.maxPixels = maxPixels;
         cases.push_back(c);
     };
-    counted("random-bars-1", 2305, int(C) * 1, int(C + 2) * 3);    // one bar (its line round it)
-    counted("dissolve-1", 1537, 6 * 6, 8 * 8);                     // one cell of 6
     counted("blinds-1", 769, 6 * int(C) * 1, 6 * int(C + 6) * 8);  // six thin slats
     counted("checkerboard-1", 1025, 40, int(C * D) / 2);
     return cases;
@@ -281,8 +326,15 @@ void WriteLongDeck(const MovieFolder& out, const std::shared_ptr<Shape>& picture
             throw std::runtime_error("the long deck did not fit the depth plan");
         lastSlide = dry.frameCount();
     }
+    // Frames 1 and 2 loop until the whole movie is loaded (a jump to a frame not loaded
+    // yet is ignored), then jump to the last slide; the deck starts in frame 2.
     Movie movie = out.newMovie(kW, kH, {0, 0, 0, 255});
-    movie.addAction(out.compile(movie, "gotoAndPlay(" + std::to_string(lastSlide + 1) + ");"));
+    movie.nextFrame();
+    lastSlide += 1;
+    movie.addAction(out.compile(movie,
+                                "if (_framesloaded < _totalframes) { gotoAndPlay(1); } "
+                                "else { gotoAndPlay(" +
+                                    std::to_string(lastSlide + 1) + "); }"));
     lv::MovieComposer composer;
     composer.movie = &movie;
     if (!lv::test::WriteTestDeck(movie, composer, 299, 6, 50, 0, kW, kH) ||
@@ -297,7 +349,7 @@ void WriteLongDeck(const MovieFolder& out, const std::shared_ptr<Shape>& picture
             ->setDepth(*composer.depths.nextMasterItem());
     for (int e = 0; e < 49; ++e) {
         DisplayItem* still =
-            movie.add(lv::test::MakeRectangleEntry(0, 0, 3, 3, 0xFF0000).character);
+            movie.add(lv::test::MakeRectangleEntry(0, 0, 3, 3, 0x0000FF).character);
         still->setDepth(*composer.depths.nextSlideItem());
         still->moveTo(e * 6, kH - 4);
     }
