@@ -13,6 +13,9 @@ struct CompositionLayer {
     std::vector<LayerEntry> entries;  // composition order
     std::vector<LinkTarget> links;    // slide layers only
     std::string soundMovie;           // file name (no folder) of the slide's sound movie
+    // Of a master layer: how many entries at its front draw the master's background. A
+    // slide that hides the master's shapes (DisplayMasterShapes 0) shows only those.
+    int backgroundEntries = 0;
 };
 
 }  // namespace lv
