@@ -107,10 +107,13 @@ std::vector<Case> Cases() {
         // Split in (3588): the red band of (10 − f)/10 of the width.
         for (int k : {0, 4, 8})
             add("split-in-" + std::to_string(k), 3588, Hold::MovieFrame, k, k / 10.0);
-        // Every mechanism ends on the green slide alone.
-        for (int value :
-             {0,    258,  1281, 2049, 769,  770,  3073, 3074, 1025, 1026, 2817, 2818, 2819,
-              2820, 3585, 3587, 3586, 3588, 2565, 2566, 2567, 2568, 1537, 2305, 2306, 4000})
+        // Every mechanism ends on the green slide alone (on the wide stage, those whose
+        // geometry depends on the stage's shape).
+        const std::vector<int> all = {0,    258,  1281, 2049, 769,  770,  3073, 3074, 1025,
+                                      1026, 2817, 2818, 2819, 2820, 3585, 3587, 3586, 3588,
+                                      2565, 2566, 2567, 2568, 1537, 2305, 2306, 4000};
+        const std::vector<int> wide = {1285, 2056, 3074, 3588, 2566, 1537, 2306, 1026};
+        for (int value : W == 720 ? all : wide)
             add("end-" + std::to_string(value), value, Hold::End, 0, 1);
     }
     return cases;
