@@ -249,7 +249,7 @@ std::string ConvertSettingsConflict(const ConvertOptions& options, const Convers
 
 std::string ConvertUsage() {
     return "Usage: lumivane-convert [options] FILE...\n"
-           "       lumivane-convert --preview [--output-dir DIR]\n"
+           "  or:  lumivane-convert --preview [--output-dir DIR]\n"
            "Converts presentations (.ppt, .pps, .pptx, .ppsx, .pptm, .odp) into SWF movies\n"
            "and HTML pages, with the program's stored settings unless options say otherwise.\n"
            "\n"
