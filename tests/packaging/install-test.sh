@@ -69,10 +69,14 @@ info="$(dpkg-deb --info "$deb")"
 echo "$info"
 depends="$(echo "$info" | sed -n 's/^ Depends: //p')"
 for needed in "libreoffice-impress-nogui | libreoffice-impress" libqt6widgets6 libpoppler-glib8 \
-    libjpeg62-turbo libmp3lame0; do
+    libjpeg62-turbo libqpdf29 libuno-cppu3; do
   case "$depends" in *"$needed"*) ;; *) fail "the package does not depend on $needed";; esac
 done
-dpkg-deb --contents "$deb" | grep -q "./usr/share/lumivane/ruffle/ruffle.js" \
-  || fail "the package lacks the Ruffle copy"
-dpkg-deb --contents "$deb" | grep -q "./usr/bin/lumivane-convert" || fail "the package lacks the converter"
+contents="$(dpkg-deb --contents "$deb")"
+for file in ./usr/bin/lumivane ./usr/bin/lumivane-convert ./usr/share/lumivane/ruffle/ruffle.js \
+    ./usr/share/applications/lumivane.desktop ./usr/share/man/man1/lumivane-convert.1; do
+  grep -q " $file" <<< "$contents" || fail "the package lacks $file"
+done
+echo "$info" | grep -q '^ Description: Converts presentations' || fail "package description"
+echo "$info" | grep -q ';' && fail "a CMake list leaked into the package's control fields"
 echo "install test passed"
