@@ -145,6 +145,18 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         } else if (name == "--keep-animations") {
             if (!flag(options.keepAnimations))
                 return std::nullopt;
+        } else if (name == "--player-page") {
+            if (!flag(options.playerPage))
+                return std::nullopt;
+        } else if (name == "--no-print") {
+            if (!flag(options.noPrint))
+                return std::nullopt;
+        } else if (name == "--blank-end") {
+            if (!flag(options.blankEnd))
+                return std::nullopt;
+        } else if (name == "--preview") {
+            if (!flag(options.preview))
+                return std::nullopt;
         } else if (name == "--open") {
             if (!flag(options.open))
                 return std::nullopt;
@@ -180,7 +192,12 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             "itself or is navigated";
         return std::nullopt;
     }
-    if (options.files.empty()) {
+    if (options.noPrint && options.noHtml && !options.playerPage && !options.preview) {
+        error = "--no-print needs a page: not with --no-html unless --player-page is given";
+        return std::nullopt;
+    }
+    // --preview alone shows what the output folder already holds.
+    if (options.files.empty() && !options.preview) {
         error = "no presentation given";
         return std::nullopt;
     }
@@ -214,12 +231,25 @@ ConversionSettings ApplyConvertOptions(ConversionSettings s, const ConvertOption
         s.BgColor = *options.background;
     if (options.keepAnimations)
         s.KeepAnimations = 1;
+    if (options.playerPage || options.preview)
+        s.PlayerPage = 1;
+    if (options.noPrint)
+        s.NoPrint = 1;
+    if (options.blankEnd)
+        s.BlankEnd = 1;
     s.OpenDest = options.open ? 1 : 0;
     return s;
 }
 
+std::string ConvertSettingsConflict(const ConvertOptions& options, const ConversionSettings& s) {
+    if (options.noPrint && !s.GenHTML && !s.PlayerPage)
+        return "--no-print needs a page: the stored settings write none, so give --player-page";
+    return "";
+}
+
 std::string ConvertUsage() {
     return "Usage: lumivane-convert [options] FILE...\n"
+           "  or:  lumivane-convert --preview [--output-dir DIR]\n"
            "Converts presentations (.ppt, .pps, .pptx, .ppsx, .pptm, .odp) into SWF movies\n"
            "and HTML pages, with the program's stored settings unless options say otherwise.\n"
            "\n"
@@ -235,6 +265,14 @@ std::string ConvertUsage() {
            "  --quality N            JPEG quality 0..100 (default 75)\n"
            "  --background RRGGBB    background colour (default 000000)\n"
            "  --keep-animations      keep animations and transitions (not available yet)\n"
+           "  --player-page          also write NAME.html, a page that plays the movie in\n"
+           "                         current browsers through Ruffle (copied to ruffle/)\n"
+           "  --no-print             the pages leave the movie out of printing, and the\n"
+           "                         movie asks players not to print it (needs a page)\n"
+           "  --blank-end            end the movie with an empty frame after the last slide\n"
+           "  --preview              serve the output folder on 127.0.0.1 and open the\n"
+           "                         player page in the browser until Ctrl-C (implies\n"
+           "                         --player-page; without FILE, show the folder as it is)\n"
            "  --open                 open the output folder when done\n"
            "  --defaults             ignore the stored settings\n"
            "  -j, --jobs N           convert N decks at once (default 1)\n"

@@ -21,6 +21,10 @@ struct ConvertOptions {
     std::optional<int32_t> quality;
     std::optional<int32_t> background;  // COLORREF 0x00BBGGRR
     bool keepAnimations = false;
+    bool playerPage = false;  // PlayerPage
+    bool noPrint = false;     // NoPrint (only with a page)
+    bool blankEnd = false;    // BlankEnd
+    bool preview = false;     // serve the output folder and open the player page
     bool open = false;
     bool defaults = false;
     int jobs = 1;
@@ -38,6 +42,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 // navigation style and autoplay exclude each other as on the Navigation page: choosing
 // one resets the other. The converter opens the output folder only when asked (--open).
 ConversionSettings ApplyConvertOptions(ConversionSettings base, const ConvertOptions& options);
+
+// What the options ask that the settings `s` (after ApplyConvertOptions) cannot give, as
+// a usage error line, or "" when nothing: --no-print without a page to print from.
+std::string ConvertSettingsConflict(const ConvertOptions& options, const ConversionSettings& s);
 
 // The --help text.
 std::string ConvertUsage();

@@ -6,16 +6,20 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "ConvertOptions.h"
 #include "TerminalProgress.h"
 #include "core/ConvertAll.h"
+#include "core/OpenWebPage.h"
+#include "core/PreviewServer.h"
 #include "diagnostics/CrashReport.h"
 #include "platform/AppIdentity.h"
 #include "platform/Report.h"
@@ -61,6 +65,28 @@ bool PrepareOutputFolder(const std::string& folder) {
     return false;
 }
 
+// Serves the output folder until Ctrl-C, with `page` (or the folder's list of pages)
+// opened in the browser. Returns false when the server could not start.
+bool RunPreview(const std::string& folder, const std::string& page) {
+    lv::PreviewServer server;
+    std::string why;
+    if (!server.Start(folder, why)) {
+        lv::ReportError("Cannot start the preview: " + why);
+        return false;
+    }
+    const std::string url = server.Url(page);
+    std::printf("Previewing %s at %s (press Ctrl-C to stop)\n", folder.c_str(), url.c_str());
+    std::fflush(stdout);
+    if (!lv::OpenWebPage(url))
+        lv::ReportError("Cannot open a web browser; open " + url + " yourself.",
+                        lv::ReportKind::Warning);
+    while (!Interrupted())
+        ::usleep(100 * 1000);
+    server.Stop();
+    std::printf("Preview stopped.\n");
+    return true;
+}
+
 std::string Absolute(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
@@ -100,12 +126,24 @@ int main(int argc, char** argv) {
         base.OutputDir = *options->outputDir;
     base.OutputDir = Absolute(base.OutputDir);
     lv::ConversionSettings settings = lv::ApplyConvertOptions(base, *options);
+    if (std::string conflict = lv::ConvertSettingsConflict(*options, settings); !conflict.empty()) {
+        std::fprintf(stderr,
+                     "lumivane-convert: %s\nTry 'lumivane-convert --help' for more information.\n",
+                     conflict.c_str());
+        return kExitUsage;
+    }
     if (!PrepareOutputFolder(settings.OutputDir))
         return kExitFailed;
 
     std::vector<std::string> files;
     for (const std::string& file : options->files)
         files.push_back(Absolute(file));
+
+    if (files.empty()) {  // --preview of the folder as it is
+        lv::SetReportSink(std::make_shared<lv::StderrReportSink>());
+        CatchInterrupts();
+        return RunPreview(settings.OutputDir, "") ? kExitConverted : kExitFailed;
+    }
 
     lv::TerminalProgress progress(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0, options->quiet,
                                   static_cast<int>(files.size()), Interrupted);
@@ -117,11 +155,22 @@ int main(int argc, char** argv) {
         lv::PrepareThreadForCrashReport();  // decks may run on worker threads
         return progress.ForDeck(job);
     };
-    hooks.jobFinished = [&progress](const lv::ConversionJob& job, lv::JobOutcome outcome) {
+    std::mutex firstPageMutex;
+    std::string firstPage;  // the player page the preview opens: the first deck's
+    size_t firstPageIndex = files.size();
+    hooks.jobFinished = [&](const lv::ConversionJob& job, lv::JobOutcome outcome) {
         // The office runtime, loaded by the first job, may have put its own crash
         // handlers in front of ours.
         lv::RecheckCrashReport();
         progress.DeckFinished(job, outcome);
+        if (outcome != lv::JobOutcome::Converted || !job.PlayerPage)
+            return;
+        std::lock_guard<std::mutex> lock(firstPageMutex);
+        size_t index = std::find(files.begin(), files.end(), job.sourcePath) - files.begin();
+        if (index < firstPageIndex) {
+            firstPageIndex = index;
+            firstPage = job.baseName + ".html";
+        }
     };
     hooks.stopRequested = Interrupted;
     hooks.parallelJobs = options->jobs;
@@ -138,5 +187,11 @@ int main(int argc, char** argv) {
         std::printf("%d of %d decks converted into %s\n", summary.converted, total,
                     settings.OutputDir.c_str());
     }
-    return summary.failed == 0 && summary.cancelled == 0 ? kExitConverted : kExitFailed;
+    const int status = summary.failed == 0 && summary.cancelled == 0 ? kExitConverted : kExitFailed;
+    if (options->preview) {
+        std::fflush(stdout);
+        if (!RunPreview(settings.OutputDir, firstPage))
+            return kExitFailed;
+    }
+    return status;
 }

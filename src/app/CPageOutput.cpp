@@ -34,6 +34,11 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
     openDest_ = new QCheckBox(tr("&Open the output folder when the conversion is done"), this);
     split_ = new QCheckBox(tr("Output each slide as a &separate SWF file"), this);
     html_ = new QCheckBox(tr("Generate an &HTML page for each movie"), this);
+    playerPage_ = new QCheckBox(tr("Page that plays in current browsers (Ruffle)"), this);
+    playerPage_->setToolTip(
+        tr("Also writes NAME.html, which plays the movie through a copy of the Ruffle "
+           "player placed in the output folder. Browsers run it from a web server, not "
+           "from a file: use Preview to view it."));
     noBrand_ = new QCheckBox(tr("No branding in the HTML page"), this);
     noPrint_ = new QCheckBox(tr("No printing from the HTML page"), this);
     noBrand_->hide();
@@ -49,6 +54,7 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
     layout->addWidget(openDest_);
     layout->addWidget(split_);
     layout->addWidget(html_);
+    layout->addWidget(playerPage_);
     layout->addWidget(noBrand_);
     layout->addWidget(noPrint_);
     layout->addStretch(1);
@@ -59,6 +65,8 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
     connect(split_, &QCheckBox::clicked, this,
             [this](bool checked) { settings_.SplitPPT = checked ? 1 : 0; });
     connect(html_, &QCheckBox::clicked, this, &CPageOutput::OnHtmlClicked);
+    connect(playerPage_, &QCheckBox::clicked, this,
+            [this](bool checked) { settings_.PlayerPage = checked ? 1 : 0; });
     connect(noBrand_, &QCheckBox::clicked, this,
             [this](bool checked) { settings_.NoBrand = checked ? 1 : 0; });
     connect(noPrint_, &QCheckBox::clicked, this,
@@ -68,6 +76,7 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
 void CPageOutput::OnSetActive() {
     split_->setCheckState(CheckState(settings_.SplitPPT));
     html_->setCheckState(CheckState(settings_.GenHTML));
+    playerPage_->setCheckState(CheckState(settings_.PlayerPage));
     noBrand_->setCheckState(CheckState(settings_.NoBrand));
     noPrint_->setCheckState(CheckState(settings_.NoPrint));
     openDest_->setCheckState(CheckState(settings_.OpenDest));

@@ -28,6 +28,7 @@ public:
     QCheckBox* htmlBox() const { return html_; }
     QCheckBox* noBrandBox() const { return noBrand_; }
     QCheckBox* noPrintBox() const { return noPrint_; }
+    QCheckBox* playerPageBox() const { return playerPage_; }
 
 private:
     void OnBrowse();
@@ -41,6 +42,7 @@ private:
     QCheckBox* html_;
     QCheckBox* noBrand_;  // kept hidden
     QCheckBox* noPrint_;  // kept hidden
+    QCheckBox* playerPage_;
 };
 
 }  // namespace lv

@@ -15,10 +15,12 @@
 #include "app/CPageOutput.h"
 #include "app/IconButton.h"
 #include "app/OnlineHelp.h"
+#include "app/OpenUrl.h"
 #include "app/SvgArt.h"
 #include "core/ProgressWindow.h"
 #include "diagnostics/CrashReport.h"
 #include "office/LibreOfficeApplication.h"
+#include "platform/Report.h"
 #include "platform/SettingsStore.h"
 
 namespace lv {
@@ -46,6 +48,10 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent) {
     help_ = new IconButton(QStringLiteral("help"), tr("He&lp"), this);
     exit_ = new IconButton(QStringLiteral("exit"), tr("E&xit"), this);
     convert_->setDefault(true);
+    preview_ = new IconButton(QStringLiteral("preview"), tr("&Preview"), this);
+    preview_->setToolTip(tr("Shows the player page of the last conversion in the web browser"));
+    preview_->setEnabled(false);
+    previewServer_ = std::make_unique<PreviewServer>();
 
     // The buttons stand right of the sheet: Convert level with the top of the pages,
     // the others at the bottom. The window takes the size its contents ask for, so a
@@ -53,6 +59,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QVBoxLayout;
     buttons->addSpacing(sheet_->tabBar()->sizeHint().height());
     buttons->addWidget(convert_);
+    buttons->addWidget(preview_);
     buttons->addStretch(1);
     buttons->addWidget(about_);
     buttons->addWidget(help_);
@@ -68,6 +75,7 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent) {
     FitBanner();
 
     connect(convert_, &QPushButton::clicked, this, &MainDialog::Convert);
+    connect(preview_, &QPushButton::clicked, this, &MainDialog::Preview);
     connect(about_, &QPushButton::clicked, this, &MainDialog::ShowAbout);
     connect(help_, &QPushButton::clicked, this, &MainDialog::ShowHelp);
     connect(exit_, &QPushButton::clicked, this, &MainDialog::close);
@@ -116,11 +124,39 @@ void MainDialog::Convert() {
         return std::make_unique<ProgressWindow>(this);
     };
     hooks.showConversionList = [this] { sheet_->SetActivePage(files_); };
+    // The first deck that gets a player page is the one Preview shows.
+    std::string firstPage;
+    hooks.jobFinished = [this, &firstPage](const ConversionJob& job, JobOutcome outcome) {
+        if (hooks_.jobFinished)
+            hooks_.jobFinished(job, outcome);
+        if (outcome == JobOutcome::Converted && job.PlayerPage && firstPage.empty())
+            firstPage = job.playerPagePath;
+    };
 
     converting_ = true;
     summary_ = ConvertAll(paths, settings_, hooks);
     converting_ = false;
+    previewPage_ = firstPage;
+    preview_->setEnabled(!previewPage_.empty());
     emit conversionFinished();
+}
+
+void MainDialog::Preview() {
+    if (previewPage_.empty())
+        return;
+    const size_t slash = previewPage_.rfind('/');
+    const std::string folder = previewPage_.substr(0, slash);
+    const std::string page = previewPage_.substr(slash + 1);
+    if (!previewServer_->running() || previewServer_->folder() != folder) {
+        std::string why;
+        if (!previewServer_->Start(folder, why)) {
+            ReportError("Cannot start the preview: " + why);
+            return;
+        }
+    }
+    const std::string url = previewServer_->Url(page);
+    if (!OpenUrl(QUrl(QString::fromStdString(url))))
+        ReportError("Unable to open hyperlink:\n\n" + url);
 }
 
 void MainDialog::ShowAbout() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+#include <string>
 
 #include "core/ConversionSettings.h"
 #include "core/ConvertAll.h"
+#include "core/PreviewServer.h"
 
 namespace lv {
 
@@ -36,6 +39,7 @@ public:
     IconButton* aboutButton() const { return about_; }
     IconButton* helpButton() const { return help_; }
     IconButton* exitButton() const { return exit_; }
+    IconButton* previewButton() const { return preview_; }
 
     // What Convert plugs into the conversion besides the progress window and the
     // conversion list (tests give their own office here). Empty members take the
@@ -45,6 +49,12 @@ public:
     const ConversionSummary& lastSummary() const { return summary_; }
 
     void Convert();
+    // Shows the player page the last conversion wrote in the browser, served from the
+    // output folder on this machine until the program ends (or another folder is shown).
+    void Preview();
+    // The player page Preview opens ("" when the last conversion wrote none).
+    const std::string& previewPage() const { return previewPage_; }
+    const PreviewServer& previewServer() const { return *previewServer_; }
     void ShowAbout();
     void ShowHelp();
 
@@ -63,6 +73,8 @@ private:
     ConversionHooks hooks_;
     ConversionSummary summary_;
     bool converting_ = false;
+    std::string previewPage_;  // full path
+    std::unique_ptr<PreviewServer> previewServer_;
     Banner* banner_;
     CHelpPropSheet* sheet_;
     CPageFiles* files_;
@@ -73,6 +85,7 @@ private:
     IconButton* about_;
     IconButton* help_;
     IconButton* exit_;
+    IconButton* preview_;
     QLayout* body_;
 };
 

@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 
+#include "app/CPageFiles.h"
+#include "app/CommandLineFiles.h"
 #include "app/MainDialog.h"
 #include "app/MessageBoxReportSink.h"
 #include "app/SvgArt.h"
@@ -24,6 +27,20 @@ int main(int argc, char** argv) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     sink->SetOwner(dialog);
     dialog->show();
+
+    // Presentations named on the command line ("Open with Lumivane") join the list, the
+    // first argument on top.
+    QStringList refused;
+    QStringList paths = lv::CommandLinePresentations(app.arguments().mid(1), refused);
+    std::reverse(paths.begin(), paths.end());
+    dialog->filesPage()->AddPaths(paths);
+    if (!refused.isEmpty()) {
+        lv::ReportError(("These files are not presentations Lumivane can convert, so they were "
+                         "not added:\n\n" +
+                         refused.join(QLatin1Char('\n')))
+                            .toStdString(),
+                        lv::ReportKind::Warning);
+    }
     const int result = app.exec();
     lv::SetReportSink(nullptr);
     return result;

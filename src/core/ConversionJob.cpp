@@ -52,6 +52,7 @@ ConversionJob MakeConversionJob(const std::string& sourcePath, const ConversionS
     job.tempFolder = Join(job.outputFolder, folderName + "_zzz_");
     job.swfPath = Join(job.outputFolder, job.baseName + ".swf");
     job.htmlPath = Join(job.outputFolder, job.baseName + ".htm");
+    job.playerPagePath = Join(job.outputFolder, job.baseName + ".html");
 
     job.readTimings = settings.AutoplayMode != 0;
     job.JpgQlt = settings.JpgQlt;
@@ -63,6 +64,10 @@ ConversionJob MakeConversionJob(const std::string& sourcePath, const ConversionS
     job.ControlType = settings.ControlType;
     job.GenHTML = settings.GenHTML;
     job.NoBrand = settings.NoBrand;
+    job.PlayerPage = settings.PlayerPage;
+    // Leaving the movie out of printing belongs to the page; without one it means nothing.
+    job.NoPrint = settings.NoPrint && (settings.GenHTML || settings.PlayerPage);
+    job.BlankEnd = settings.BlankEnd;
     return job;
 }
 
@@ -80,6 +85,14 @@ std::string SplitPageName(const ConversionJob& job, int number) {
 
 std::string SplitPagePath(const ConversionJob& job, int number) {
     return Join(job.outputFolder, SplitPageName(job, number));
+}
+
+std::string SplitPlayerPageName(const ConversionJob& job, int number) {
+    return number <= 1 ? job.baseName + ".html" : Numbered(job.baseName, number, ".html");
+}
+
+std::string SplitPlayerPagePath(const ConversionJob& job, int number) {
+    return Join(job.outputFolder, SplitPlayerPageName(job, number));
 }
 
 bool JobsCollide(const ConversionJob& a, const ConversionJob& b) {

@@ -13,14 +13,15 @@ struct ConversionJob {
     int32_t KeepAnimations = 0;
     int32_t Width = 640;
     int32_t Height = 480;
-    std::string sourcePath;    // the presentation's full path
-    std::string tempFolder;    // outputFolder/baseName with "." turned into "_", plus "_zzz_"
-    std::string swfPath;       // outputFolder/baseName.swf
-    std::string htmlPath;      // outputFolder/baseName.htm
-    std::string outputFolder;  // copy of OutputDir
-    std::string fileName;      // sourcePath after its last "/"
-    std::string baseName;      // fileName up to its last "."
-    int32_t readTimings = 0;   // AutoplayMode != 0: the export reads the advance times
+    std::string sourcePath;      // the presentation's full path
+    std::string tempFolder;      // outputFolder/baseName with "." turned into "_", plus "_zzz_"
+    std::string swfPath;         // outputFolder/baseName.swf
+    std::string htmlPath;        // outputFolder/baseName.htm
+    std::string playerPagePath;  // outputFolder/baseName.html, the page that plays in Ruffle
+    std::string outputFolder;    // copy of OutputDir
+    std::string fileName;        // sourcePath after its last "/"
+    std::string baseName;        // fileName up to its last "."
+    int32_t readTimings = 0;     // AutoplayMode != 0: the export reads the advance times
     int32_t JpgQlt = 75;
     int32_t autoplay = 0;    // AutoplayMode != 0
     int32_t loop = 0;        // AutoplayMode == 1
@@ -30,6 +31,9 @@ struct ConversionJob {
     int32_t ControlType = 1;
     int32_t GenHTML = 1;
     int32_t NoBrand = 0;
+    int32_t PlayerPage = 0;  // also write the player page
+    int32_t NoPrint = 0;     // NoPrint with a page to write (GenHTML or PlayerPage)
+    int32_t BlankEnd = 0;
 };
 
 // Fills a job for `sourcePath` from the settings.
@@ -42,6 +46,9 @@ std::string SplitMoviePath(const ConversionJob& job, int number);
 std::string SplitMovieName(const ConversionJob& job, int number);
 std::string SplitPagePath(const ConversionJob& job, int number);
 std::string SplitPageName(const ConversionJob& job, int number);
+// The same for the player pages: report.html, report_0002.html and so on.
+std::string SplitPlayerPagePath(const ConversionJob& job, int number);
+std::string SplitPlayerPageName(const ConversionJob& job, int number);
 
 // Whether two jobs of one run could touch the same file or folder (movie, split movie,
 // page or temporary folder), so that they must not run at the same time.

@@ -8,6 +8,7 @@
 
 #include "core/HtmlPage.h"
 #include "core/RemoveTempFolder.h"
+#include "core/WritePlayerPages.h"
 #include "office/AutomationError.h"
 #include "platform/Report.h"
 #include "slideimage/BuildSlideImageMovie.h"
@@ -39,6 +40,9 @@ SlideMovieOptions MovieOptions(const ConversionJob& job) {
     options.loop = job.loop != 0;
     options.backgroundColor = static_cast<uint32_t>(job.BgColor);
     options.navigationStyle = job.ControlType;
+    options.noPrint = job.NoPrint != 0;
+    // A per-slide movie has no navigation of its own, so an end frame could not be reached.
+    options.blankEnd = job.BlankEnd != 0 && !job.split;
     return options;
 }
 
@@ -48,6 +52,7 @@ HtmlPage PageFor(const ConversionJob& job, std::string movie) {
     page.width = job.Width;
     page.height = job.Height;
     page.noBrand = job.NoBrand != 0;
+    page.noPrint = job.NoPrint != 0;
     return page;
 }
 
@@ -131,6 +136,10 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
     const SlideMovieOptions options = MovieOptions(job);
     bool written = job.split ? WriteSplitOutput(job, options, images, session.timings)
                              : WriteWholeOutput(job, options, images, session.timings);
+    if (written) {
+        const int splitCount = job.split ? static_cast<int>(images.buffers.size()) : 0;
+        written = WritePlayerPages(job, splitCount);
+    }
     return written ? JobOutcome::Converted : JobOutcome::Failed;
 }
 

@@ -30,6 +30,8 @@ std::string FormatHtmlPage(const HtmlPage& page) {
     html += "<HTML>\r\n<HEAD>\r\n";
     html += "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
     html += "<TITLE>" + EscapeHtml(MovieBaseName(page.movieReference)) + "</TITLE>\r\n";
+    if (page.noPrint)
+        html += "<STYLE media=\"print\">OBJECT, EMBED { display: none; }</STYLE>\r\n";
     html += "</HEAD>\r\n<BODY>\r\n";
     if (!page.previousPage.empty())
         html += "<a href=\"" + Attribute(page.previousPage) + "\">Prev</a> ";

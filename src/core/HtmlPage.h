@@ -10,6 +10,7 @@ struct HtmlPage {
     int width = 640;
     int height = 480;
     bool noBrand = false;      // leaves out the "Converted by Lumivane" line
+    bool noPrint = false;      // a print style sheet leaves the movie out of printing
     std::string previousPage;  // optional links between the pages of a split deck
     std::string nextPage;
 };

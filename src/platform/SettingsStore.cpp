@@ -63,6 +63,7 @@ void SettingsStore::Load(ConversionSettings& s) {
     s.Height = ReadInt(store, "Height", 480);
     s.JpgQlt = ReadInt(store, "JpgQlt", 75);
     s.BgColor = ReadInt(store, "BgColor", 0);
+    s.PlayerPage = ReadInt(store, "PlayerPage", 0);
 }
 
 void SettingsStore::Save(const ConversionSettings& s) {
@@ -81,6 +82,7 @@ void SettingsStore::Save(const ConversionSettings& s) {
     WriteInt(store, "Height", s.Height);
     WriteInt(store, "JpgQlt", s.JpgQlt);
     WriteInt(store, "BgColor", s.BgColor);
+    WriteInt(store, "PlayerPage", s.PlayerPage);
     store.sync();  // a failed write is ignored
 }
 

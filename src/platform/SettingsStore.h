@@ -19,7 +19,7 @@ struct SettingsStore {
     // Creates the output folder (one level) when it does not exist.
     static void Load(ConversionSettings& settings);
 
-    // Writes all fourteen values.
+    // Writes every value.
     static void Save(const ConversionSettings& settings);
 };
 

@@ -11,6 +11,7 @@
 #include "slideimage/StageButton.h"
 #include "swf/Bitmap.h"
 #include "swf/Color.h"
+#include "swf/FrameLabel.h"
 #include "swf/Movie.h"
 #include "swf/MovieClip.h"
 #include "swf/Shape.h"
@@ -45,6 +46,20 @@ std::string TimedFrameScript(int32_t delay) {
                   static_cast<int>(delay));
     return script;
 }
+
+// The last slide of a looping movie that ends in an empty frame: back to the first
+// slide after `delay` milliseconds, past the end frame.
+std::string TimedLoopScript(int32_t delay) {
+    char script[128];
+    std::snprintf(script, sizeof script,
+                  "stop();id = setInterval(function(){gotoAndPlay(1); clearInterval(id);}, %d);",
+                  static_cast<int>(delay));
+    return script;
+}
+
+// Players that honour it leave a movie whose first frame carries this label out of
+// printing.
+constexpr const char kNoPrintLabel[] = "!#p";
 
 // The slide: a rectangle of the bitmap's own size at the origin, filled with it.
 std::shared_ptr<swf::Shape> MakeSlideShape(const std::shared_ptr<const swf::Bitmap>& bitmap) {
@@ -101,8 +116,8 @@ bool BuildSlideImageMovie(const std::string& outputPath, const SlideMovieOptions
         return false;
     }
 
-    // A movie has navigation or autoplay, never both; a one-image movie has neither.
-    const bool single = count == 1;
+    // A movie has navigation or autoplay, never both; a one-frame movie has neither.
+    const bool single = count == 1 && !options.blankEnd;
     const int32_t navigation = (single || !timings.delays.empty()) ? 0 : options.navigationStyle;
     const bool autoplay = options.autoplay && !timings.delays.empty() && !single;
     const bool loop = autoplay && options.loop;
@@ -147,16 +162,21 @@ bool BuildSlideImageMovie(const std::string& outputPath, const SlideMovieOptions
     }
 
     const std::optional<swf::Action> stop = movie.compile("stop();");
+    if (options.noPrint) {
+        swf::AddFrameLabel(movie, kNoPrintLabel);
+    }
     for (size_t i = 0; i < count; ++i) {
         swf::DisplayItem* slide = movie.add(MakeSlideShape(bitmaps[i]));
         slide->setDepth(kSlideDepth);
 
         const bool last = i + 1 == count;
-        if (!autoplay || (!loop && last)) {
+        if (!autoplay || (!loop && last && !options.blankEnd)) {
             if (stop) {
                 movie.addAction(*stop);
             }
-        } else if (auto timed = movie.compile(TimedFrameScript(timings.delays[i]))) {
+        } else if (auto timed = movie.compile(loop && last && options.blankEnd
+                                                  ? TimedLoopScript(timings.delays[i])
+                                                  : TimedFrameScript(timings.delays[i]))) {
             movie.addAction(*timed);
         }
 
@@ -166,7 +186,7 @@ bool BuildSlideImageMovie(const std::string& outputPath, const SlideMovieOptions
             button->setDepth(kStageButtonDepth);
         }
         if (i == 0 && (navigation == 2 || navigation == 3)) {
-            swf::DisplayItem* bar = movie.add(MakeNavigationBar(movie));
+            swf::DisplayItem* bar = movie.add(MakeNavigationBar(movie, options.blankEnd));
             bar->moveTo(width - kNavigationBarWidth, height - kNavigationBarHeight);
             bar->setDepth(kNavigationBarDepth);
             if (navigation == 2) {
@@ -181,6 +201,13 @@ bool BuildSlideImageMovie(const std::string& outputPath, const SlideMovieOptions
 
         movie.nextFrame();
         movie.remove(slide);
+    }
+    if (options.blankEnd) {
+        // The background alone: the last slide was removed as the frame began.
+        if (stop) {
+            movie.addAction(*stop);
+        }
+        movie.nextFrame();
     }
 
     // A failed save is reported once, naming the file, instead of through the handler.

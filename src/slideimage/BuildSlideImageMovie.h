@@ -14,12 +14,18 @@ struct SlideMovieOptions {
     bool loop = false;             // AutoplayMode is 1
     uint32_t backgroundColor = 0;  // BgColor, 0x00BBGGRR
     int32_t navigationStyle = 0;   // ControlType: 0 none, 1 invisible, 2 bar on demand, 3 bar
+    bool noPrint = false;          // the "!#p" label on the first frame: players do not print it
+    bool blankEnd = false;         // an empty frame after the last slide
 };
 
 // Writes a SWF 5 movie at 15 frames per second with one stopping frame per slide image,
 // each image shown unscaled from the stage's top-left corner, with keyboard, click and
 // navigation-bar control or a timed autoplay (never both; a one-image movie has
 // neither). `width` and `height` are the stage size in pixels (16..2048).
+//
+// With `blankEnd` an empty, stopping frame follows the last slide: the navigation's
+// next step and a single autoplay reach it, the bar's "last" button and a looping
+// autoplay keep to the last slide.
 //
 // Returns true when the movie was written. Every failure is reported through
 // ReportError and leaves no file: a frame size out of range, no image, fewer timings than

@@ -75,8 +75,13 @@ std::shared_ptr<swf::Shape> MakeFilledRectangle(double x1, double y1, double x2,
     return shape;
 }
 
-std::shared_ptr<swf::Button> MakeNavigationButton(swf::Movie& movie, NavigationButton which) {
+std::shared_ptr<swf::Button> MakeNavigationButton(swf::Movie& movie, NavigationButton which,
+                                                  bool blankEnd) {
     const RoundButton& layout = Layout(which);
+    // Behind an empty end frame the last slide is the frame before the last.
+    const char* script = blankEnd && which == NavigationButton::Last
+                             ? "_root.gotoAndStop(_root._totalframes - 1);"
+                             : layout.script;
 
     auto hit = std::make_shared<swf::Shape>();
     hit->setRightFill(hit->addSolidFill(kBlack));
@@ -89,18 +94,18 @@ std::shared_ptr<swf::Button> MakeNavigationButton(swf::Movie& movie, NavigationB
     button->addShape(MakeFace(layout, layout.upDownGlyph, 0),
                      swf::ButtonState::Up | swf::ButtonState::Down);
     button->addShape(MakeFace(layout, layout.overGlyph, -1), swf::ButtonState::Over);
-    if (auto action = movie.compile(layout.script)) {
+    if (auto action = movie.compile(script)) {
         button->addAction(*action, swf::ButtonCondition::OverUpToOverDown);
     }
     return button;
 }
 
-std::shared_ptr<swf::MovieClip> MakeNavigationBar(swf::Movie& movie) {
+std::shared_ptr<swf::MovieClip> MakeNavigationBar(swf::Movie& movie, bool blankEnd) {
     auto bar = std::make_shared<swf::MovieClip>();
     bar->add(MakeFilledRectangle(0, 0, kNavigationBarWidth, kNavigationBarHeight, kBarGrey));
     for (NavigationButton which : {NavigationButton::First, NavigationButton::Previous,
                                    NavigationButton::Next, NavigationButton::Last}) {
-        bar->add(MakeNavigationButton(movie, which));
+        bar->add(MakeNavigationButton(movie, which, blankEnd));
     }
     bar->nextFrame();
     return bar;

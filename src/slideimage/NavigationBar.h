@@ -25,10 +25,12 @@ std::shared_ptr<swf::Shape> MakeFilledRectangle(double x1, double y1, double x2,
 
 // One round button: a dark grey circle of radius 12 with its glyph, drawn one pixel up
 // and left while the mouse is over it; its action runs when the mouse is pressed over it.
-// Scripts are compiled by `movie`.
-std::shared_ptr<swf::Button> MakeNavigationButton(swf::Movie& movie, NavigationButton which);
+// Scripts are compiled by `movie`. With `blankEnd` the movie ends in an empty frame after
+// the last slide, and the last button goes to the slide, one frame before the end.
+std::shared_ptr<swf::Button> MakeNavigationButton(swf::Movie& movie, NavigationButton which,
+                                                  bool blankEnd = false);
 
 // The bar with its background and the four buttons, one frame.
-std::shared_ptr<swf::MovieClip> MakeNavigationBar(swf::Movie& movie);
+std::shared_ptr<swf::MovieClip> MakeNavigationBar(swf::Movie& movie, bool blankEnd = false);
 
 }  // namespace lv

@@ -111,3 +111,54 @@ TEST_F(ConvertFromWindowTest, CancelInTheProgressWindowStopsTheDeck) {
 
 }  // namespace
 }  // namespace lv
+
+#include <QCheckBox>
+#include <QUrl>
+
+#include "PreviewClient.h"
+#include "app/CHelpPropSheet.h"
+#include "app/CPageOutput.h"
+#include "app/OpenUrl.h"
+
+namespace lv {
+namespace {
+
+TEST_F(ConvertFromWindowTest, PlayerPageBoxThenPreviewServesTheLastConversion) {
+    EXPECT_FALSE(dialog->previewButton()->isEnabled());
+    dialog->sheet()->SetActivePage(dialog->outputPage());
+    QCheckBox* box = dialog->outputPage()->playerPageBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "Page that plays in current browsers (Ruffle)");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    EXPECT_EQ(dialog->settings().PlayerPage, 1);
+
+    QTest::mouseClick(dialog->convertButton(), Qt::LeftButton);
+    EXPECT_EQ(watcher.texts(), QStringList());
+    ASSERT_EQ(dialog->lastSummary().converted, 1);
+    EXPECT_TRUE(fs::is_regular_file(out + "/fixture.html"));
+    EXPECT_TRUE(fs::is_regular_file(out + "/ruffle/ruffle.js"));
+    ASSERT_TRUE(dialog->previewButton()->isEnabled());
+
+    QList<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QTest::mouseClick(dialog->previewButton(), Qt::LeftButton);
+    SetUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    const int port = dialog->previewServer().port();
+    EXPECT_EQ(opened[0].toString().toStdString(),
+              "http://127.0.0.1:" + std::to_string(port) + "/fixture.html");
+    test::HttpAnswer page = test::HttpRequest(port, "/fixture.html");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, test::ReadFile(out + "/fixture.html"));
+
+    // Closing the program ends the preview.
+    dialog->close();
+    delete dialog.data();
+    EXPECT_EQ(test::HttpRequest(port, "/fixture.html").status, 0);
+}
+
+}  // namespace
+}  // namespace lv

@@ -102,3 +102,37 @@ TEST(ConversionJobTest, CollidingJobs) {
 
 }  // namespace
 }  // namespace lv
+
+namespace lv {
+namespace {
+
+TEST(ConversionJobPlayerPageTest, PlayerPageNamesAndNoPrintTiedToAPage) {
+    struct Case {
+        int genHtml, playerPage, noPrint, jobNoPrint;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1},
+        {0, 1, 1, 1},
+        {0, 0, 1, 0},
+        {1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ConversionSettings s = Settings("/out");
+        s.GenHTML = c.genHtml;
+        s.PlayerPage = c.playerPage;
+        s.NoPrint = c.noPrint;
+        s.BlankEnd = 1;
+        ConversionJob job = MakeConversionJob("/decks/q3.final.pptx", s);
+        EXPECT_EQ(job.NoPrint, c.jobNoPrint) << c.genHtml << c.playerPage << c.noPrint;
+        EXPECT_EQ(job.PlayerPage, c.playerPage);
+        EXPECT_EQ(job.BlankEnd, 1);
+        EXPECT_EQ(job.playerPagePath, "/out/q3.final.html");
+    }
+    ConversionJob job = MakeConversionJob("/decks/deck.ppt", Settings("/out"));
+    EXPECT_EQ(SplitPlayerPageName(job, 1), "deck.html");
+    EXPECT_EQ(SplitPlayerPageName(job, 12), "deck_0012.html");
+    EXPECT_EQ(SplitPlayerPagePath(job, 2), "/out/deck_0002.html");
+}
+
+}  // namespace
+}  // namespace lv

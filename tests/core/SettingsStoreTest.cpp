@@ -73,6 +73,7 @@ TEST_F(SettingsStoreTest, SaveThenLoadRoundTripsEveryValue) {
     saved.Height = 768;
     saved.JpgQlt = 90;
     saved.BgColor = 0x00FF8000;
+    saved.PlayerPage = 1;
     SettingsStore::Save(saved);
 
     ConversionSettings loaded;
@@ -82,6 +83,7 @@ TEST_F(SettingsStoreTest, SaveThenLoadRoundTripsEveryValue) {
     QSettings file(Home() + QStringLiteral("/config/Corvanti/Lumivane.conf"), QSettings::IniFormat);
     EXPECT_EQ(file.value(QStringLiteral("JpgQlt")).toInt(), 90);
     EXPECT_EQ(file.value(QStringLiteral("AutoplayMode")).toInt(), 2);
+    EXPECT_EQ(file.value(QStringLiteral("PlayerPage")).toInt(), 1);
     // The output folder read from the store is created when missing.
     EXPECT_TRUE(QFileInfo(QString::fromStdString(saved.OutputDir)).isDir());
 }

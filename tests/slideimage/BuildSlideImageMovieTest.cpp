@@ -354,3 +354,129 @@ TEST_F(BuildSlideImageMovieTest, UnwritableOutputIsReportedWithPathAndCause) {
 
 }  // namespace
 }  // namespace lv
+
+namespace lv {
+namespace {
+
+int FrameLabels(const test::SwfTimeline& timeline, const std::string& label, int* frame) {
+    int count = 0, shown = 0;
+    for (const auto& tag : timeline.tags) {
+        if (tag.code == 1)
+            ++shown;
+        if (tag.code == 43) {
+            ++count;
+            const std::string text(tag.body.begin(), tag.body.end());
+            EXPECT_EQ(text, label + '\0');
+            *frame = shown;
+        }
+    }
+    return count;
+}
+
+class BuildSlideImageMovieEndsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        reports_ = test::ReportCapture::Install();
+        dir_ = test::MakeTempDir("movie-ends");
+    }
+    void TearDown() override { SetReportSink(nullptr); }
+
+    SwfMovie Build(const SlideMovieOptions& options, int slides, const SlideTimingList& timings) {
+        const std::string path = dir_ + "/deck" + std::to_string(++serial_) + ".swf";
+        EXPECT_TRUE(
+            BuildSlideImageMovie(path, options, 64, 48, test::MakeSlides(slides, 64, 48), timings));
+        EXPECT_EQ(reports_->texts(ReportKind::Error), "");
+        return test::ParseSwf(Bytes(path));
+    }
+
+    std::shared_ptr<test::ReportCapture> reports_;
+    std::string dir_;
+    int serial_ = 0;
+};
+
+TEST_F(BuildSlideImageMovieEndsTest, NoPrintLabelsTheFirstFrameOnly) {
+    for (bool noPrint : {false, true}) {
+        SCOPED_TRACE(noPrint);
+        SlideMovieOptions options;
+        options.navigationStyle = 1;
+        options.noPrint = noPrint;
+        const SwfMovie m = Build(options, 3, {});
+        int frame = -1;
+        EXPECT_EQ(FrameLabels(m.timeline, "!#p", &frame), noPrint ? 1 : 0);
+        if (noPrint)
+            EXPECT_EQ(frame, 0);
+        EXPECT_EQ(m.headerFrameCount, 3);
+    }
+}
+
+// The bar's button whose action reads _totalframes: the last button.
+const test::SwfButton* LastButton(const SwfMovie& m) {
+    for (const auto& b : m.buttons) {
+        if (!b.actions.empty() && Contains(ActionWords(b.actions[0].actions), "s:_totalframes"))
+            return &b;
+    }
+    return nullptr;
+}
+
+TEST_F(BuildSlideImageMovieEndsTest, BlankEndAddsAnEmptyStoppingFrame) {
+    struct Case {
+        const char* name;
+        int slides;
+        int navigation;
+        bool autoplay, loop;
+        std::vector<int32_t> timings;
+    };
+    const Case cases[] = {
+        {"bar", 3, 3, false, false, {}},
+        {"click, one slide", 1, 1, false, false, {}},
+        {"autoplay once", 2, 0, true, false, {700, 900}},
+        {"autoplay loop", 2, 0, true, true, {700, 900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlideMovieOptions options;
+        options.navigationStyle = c.navigation;
+        options.autoplay = c.autoplay;
+        options.loop = c.loop;
+        options.blankEnd = true;
+        const SwfMovie m = Build(options, c.slides, SlideTimingList{c.timings});
+        const int frames = c.slides + 1;
+        EXPECT_EQ(m.headerFrameCount, frames);
+        EXPECT_EQ(m.timeline.frameCount, frames);
+        // Nothing is placed on the end frame, and the last slide is gone from it.
+        for (const auto& p : m.timeline.placements)
+            EXPECT_LT(p.frame, c.slides);
+        bool lastSlideRemoved = false;
+        for (const auto& r : m.timeline.removals)
+            lastSlideRemoved |= r.frame == c.slides && r.depth == 100;
+        EXPECT_TRUE(lastSlideRemoved);
+        // The end frame stops; the last slide plays on into it only when autoplaying once.
+        ASSERT_EQ(m.timeline.frameActionFrames.back(), c.slides);
+        EXPECT_EQ(test::DecodeActions(m.timeline.frameActions.back()).size(), 1u);
+        const auto lastSlide = ActionWords(m.timeline.frameActions[c.slides - 1]);
+        EXPECT_EQ(Contains(lastSlide, "s:setInterval"), c.autoplay);
+        // Navigation stays in a one-slide movie that has somewhere to go.
+        bool keyboard = false;
+        for (const auto& p : m.timeline.placements)
+            keyboard |= p.depth == 10;
+        EXPECT_EQ(keyboard, c.navigation != 0);
+        if (c.navigation == 3) {
+            const test::SwfButton* last = LastButton(m);
+            ASSERT_NE(last, nullptr);
+            EXPECT_TRUE(HasCode(last->actions[0].actions, 0x0B)) << "_totalframes - 1";
+        }
+    }
+}
+
+TEST_F(BuildSlideImageMovieEndsTest, WithoutBlankEndTheLastButtonGoesToTheLastFrame) {
+    SlideMovieOptions options;
+    options.navigationStyle = 3;
+    const SwfMovie m = Build(options, 3, {});
+    EXPECT_EQ(m.headerFrameCount, 3);
+    const test::SwfButton* last = LastButton(m);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(HasCode(last->actions[0].actions, 0x0B));
+}
+
+}  // namespace
+}  // namespace lv

@@ -132,3 +132,56 @@ TEST(ConvertOptionsTest, BoundsAndSpecialArguments) {
 
 }  // namespace
 }  // namespace lv
+
+namespace lv {
+namespace {
+
+TEST(ConvertOptionsPageTest, PlayerPageNoPrintBlankEndAndPreview) {
+    struct Case {
+        std::vector<std::string> args;
+        int genHtml, playerPage, noPrint, blankEnd;
+        bool preview;
+    };
+    const Case cases[] = {
+        {{"a.ppt"}, 1, 0, 0, 0, false},
+        {{"--player-page", "a.ppt"}, 1, 1, 0, 0, false},
+        {{"--no-html", "--player-page", "--no-print", "a.ppt"}, 0, 1, 1, 0, false},
+        {{"--no-print", "--blank-end", "a.ppt"}, 1, 0, 1, 1, false},
+        {{"--preview", "a.ppt"}, 1, 1, 0, 0, true},
+        {{"--preview"}, 1, 1, 0, 0, true},  // the folder as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string error;
+        auto options = Parse(c.args, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->preview, c.preview);
+        ConversionSettings s = ApplyConvertOptions(ConversionSettings{}, *options);
+        EXPECT_EQ(s.GenHTML, c.genHtml);
+        EXPECT_EQ(s.PlayerPage, c.playerPage);
+        EXPECT_EQ(s.NoPrint, c.noPrint);
+        EXPECT_EQ(s.BlankEnd, c.blankEnd);
+        EXPECT_EQ(ConvertSettingsConflict(*options, s), "");
+    }
+
+    std::string error;
+    EXPECT_FALSE(Parse({"--no-html", "--no-print", "a.ppt"}, &error));
+    EXPECT_EQ(error, "--no-print needs a page: not with --no-html unless --player-page is given");
+    EXPECT_FALSE(Parse({"--player-page=1", "a.ppt"}, &error));
+    EXPECT_EQ(error, "--player-page takes no value");
+    EXPECT_FALSE(Parse({"--blank-end"}, &error));
+    EXPECT_EQ(error, "no presentation given");
+
+    // Stored settings that write no page leave --no-print nothing to act on.
+    ConversionSettings stored;
+    stored.GenHTML = 0;
+    auto options = Parse({"--no-print", "a.ppt"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(ConvertSettingsConflict(*options, ApplyConvertOptions(stored, *options)),
+              "--no-print needs a page: the stored settings write none, so give --player-page");
+    stored.PlayerPage = 1;
+    EXPECT_EQ(ConvertSettingsConflict(*options, ApplyConvertOptions(stored, *options)), "");
+}
+
+}  // namespace
+}  // namespace lv
