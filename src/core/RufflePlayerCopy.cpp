@@ -20,16 +20,6 @@ namespace lv {
 namespace {
 namespace fs = std::filesystem;
 
-std::mutex& OverrideMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string& OverrideFolder() {
-    static std::string folder;
-    return folder;
-}
-
 // Conversions of one process place the copy one at a time; other processes are met by
 // the swap and the check after it.
 std::mutex& PlaceMutex() {
@@ -148,18 +138,8 @@ bool SwapIntoPlace(const std::string& copy, const std::string& target,
 }  // namespace
 
 std::string RufflePackageFolder() {
-    {
-        std::lock_guard<std::mutex> lock(OverrideMutex());
-        if (!OverrideFolder().empty())
-            return OverrideFolder();
-    }
     const std::string data = ProgramDataDirectory();
     return data.empty() ? "" : data + "/ruffle";
-}
-
-void SetRufflePackageFolder(std::string folder) {
-    std::lock_guard<std::mutex> lock(OverrideMutex());
-    OverrideFolder() = std::move(folder);
 }
 
 bool PlaceRufflePlayer(const std::string& packageFolder, const std::string& outputFolder,

@@ -5,10 +5,8 @@
 namespace lv {
 
 // The folder of the Ruffle copy installed with the program ("ruffle" in its data
-// folder), unless SetRufflePackageFolder named another. "" when none was found.
+// folder), "" when none was found.
 std::string RufflePackageFolder();
-// Makes RufflePackageFolder return `folder` ("" restores the installed one).
-void SetRufflePackageFolder(std::string folder);
 
 // Makes OUTPUT/ruffle hold the Ruffle copy of `packageFolder`. Nothing is copied when the
 // folder already holds that version (the same package.json and every file at its size).
