@@ -16,10 +16,10 @@
 #include "ConvertOptions.h"
 #include "TerminalProgress.h"
 #include "core/ConvertAll.h"
+#include "core/SettingsStore.h"
 #include "diagnostics/CrashReport.h"
 #include "platform/AppIdentity.h"
 #include "platform/Report.h"
-#include "platform/SettingsStore.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "app/OnlineHelp.h"
 #include "app/SvgArt.h"
 #include "core/ProgressWindow.h"
+#include "core/SettingsStore.h"
 #include "diagnostics/CrashReport.h"
 #include "office/LibreOfficeApplication.h"
-#include "platform/SettingsStore.h"
 
 namespace lv {
 

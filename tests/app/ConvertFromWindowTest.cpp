@@ -16,7 +16,7 @@
 #include "app/MainDialog.h"
 #include "app/MessageBoxReportSink.h"
 #include "core/ProgressWindow.h"
-#include "platform/SettingsStore.h"
+#include "core/SettingsStore.h"
 
 namespace lv {
 namespace {

@@ -25,8 +25,8 @@
 #include "app/MessageBoxReportSink.h"
 #include "app/NumberEdit.h"
 #include "app/OpenUrl.h"
+#include "core/SettingsStore.h"
 #include "platform/AppIdentity.h"
-#include "platform/SettingsStore.h"
 
 namespace lv {
 namespace {

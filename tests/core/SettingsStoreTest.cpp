@@ -1,4 +1,4 @@
-#include "platform/SettingsStore.h"
+#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
