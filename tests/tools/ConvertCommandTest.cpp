@@ -195,7 +195,8 @@ TEST_F(ConvertCommandTest, BadDecksFailOneLineEachAndGoodDecksConvert) {
 }
 
 TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
-    // Two decks named alike from different folders: the later one's files win, in both.
+    // Decks named alike (from different folders, or with another extension): each keeps
+    // its own files, the later ones renamed "fixture-2", "fixture-3", in both runs.
     std::string other = root + "/other";
     fs::create_directories(other);
     fs::copy_file(Fixture("twelve.pptx"), other + "/fixture.pptx");
@@ -216,7 +217,10 @@ TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
         for (const std::string& name : listings.back())
             bytes += test::ReadFile(folder + "/" + name);
         movies.push_back(bytes);
-        EXPECT_EQ(SwfFrames(folder + "/fixture.swf"), 12);  // the last "fixture" deck wins
+        EXPECT_EQ(SwfFrames(folder + "/fixture.swf"), 6);
+        EXPECT_EQ(SwfFrames(folder + "/fixture-2.swf"), 6);
+        EXPECT_EQ(SwfFrames(folder + "/fixture-3.swf"), 12);
+        EXPECT_TRUE(fs::exists(folder + "/fixture-3.htm"));
     }
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_TRUE(movies[0] == movies[1]) << "the files differ between --jobs 1 and --jobs 2";
