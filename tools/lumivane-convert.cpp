@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
 
     // The converter reads the stored settings but never writes them.
     lv::ConversionSettings base;
-    if (!options->defaults) {
+    if (!options->defaults && options->outputDir) {
+        lv::SettingsStore::Read(base);  // the stored folder is not used, so not created
+    } else if (!options->defaults) {
         lv::SettingsStore::Load(base);
     } else if (!options->outputDir) {
         base.OutputDir = lv::SettingsStore::DefaultOutputDir();
