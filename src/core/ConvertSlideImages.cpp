@@ -104,6 +104,9 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
 
     if (!progress.Report(kProgressStep, "Analyzing\n" + job.sourcePath, 0))
         return JobOutcome::Cancelled;
+    // A stored size that cannot be drawn fails before the office is started.
+    if (!CheckFrameSizeDrawable(job.Width, job.Height))
+        return JobOutcome::Failed;
     // Slide files left by an earlier, interrupted run must not enter this movie.
     if (!RemoveTempFolder(job.tempFolder))
         return JobOutcome::Failed;
