@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -225,6 +226,21 @@ TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_TRUE(movies[0] == movies[1]) << "the files differ between --jobs 1 and --jobs 2";
     ExpectNothingLeftBehind();
+}
+
+// The stored output folder is not used when --output-dir is given, so it is not made.
+TEST_F(ConvertCommandTest, OutputDirOptionLeavesTheStoredFolderAlone) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string store = std::string(config) + "/Corvanti/Lumivane.conf";
+    const std::string stored = root + "/stored";
+    fs::create_directories(fs::path(store).parent_path());
+    test::WriteFile(store, "[General]\nOutputDir=" + stored + "\nOpenDest=0\n");
+    ConverterResult r = Run({"--quiet", "--output-dir", out, Fixture("fixture.pptx")});
+    fs::remove(store);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(SwfFrames(out + "/fixture.swf"), 0);
+    EXPECT_FALSE(fs::exists(stored));
 }
 
 TEST_F(ConvertCommandTest, KeepAnimationsIsNotAvailableYet) {
