@@ -78,6 +78,9 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent) {
 }
 
 MainDialog::~MainDialog() {
+    // However the window was closed (Exit, title bar), a number still being typed on the
+    // Options page is kept, as leaving its field would keep it; no message at shutdown.
+    options_->StoreTypedNumbers();
     SettingsStore::Save(settings_);
 }
 
