@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CancellableOffice.h"
 #include "core/HtmlPage.h"
 #include "core/RemoveTempFolder.h"
 #include "office/AutomationError.h"
@@ -112,10 +113,20 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
         return JobOutcome::Failed;
     TempFolderGuard removeTempFolder(job.tempFolder);
     ExportSession session;
-    bool exported = startOffice ? ExportPresentation(job.sourcePath, job.readTimings != 0,
-                                                     job.tempFolder, session, startOffice)
-                                : ExportPresentation(job.sourcePath, job.readTimings != 0,
-                                                     job.tempFolder, session);
+    // A cancel during the export ends the office at once; the export then fails and the
+    // job ends as cancelled, without a report.
+    Cancellation& cancellation = progress.cancellation();
+    bool exported = false;
+    try {
+        exported = ExportPresentation(job.sourcePath, job.readTimings != 0, job.tempFolder, session,
+                                      CancellableOffice(startOffice, cancellation));
+    } catch (const office::AutomationError&) {
+        if (cancellation.Cancelled())
+            return JobOutcome::Cancelled;
+        throw;
+    }
+    if (cancellation.Cancelled())
+        return JobOutcome::Cancelled;
     if (!exported)
         return JobOutcome::Failed;
 

@@ -285,5 +285,39 @@ TEST_F(ConvertCommandTest, InterruptCancelsCleanly) {
     ExpectNothingLeftBehind();
 }
 
+// Ctrl-C during a long export (LibreOffice takes about half a minute over this deck's
+// PDF) ends the office at once instead of when its export is done; a second Ctrl-C ends
+// the converter at once. Either way nothing is left behind.
+TEST_F(ConvertCommandTest, InterruptEndsTheOfficeAtOnce) {
+    if (test::SamplesDir().empty())
+        GTEST_SKIP() << "no shared samples";
+    const std::string deck = test::SamplesDir() + "/poi-2411-Performance_Up.pptx";
+    for (int signals : {1, 2}) {
+        SCOPED_TRACE(signals);
+        std::string errFile = root + "/long.err";
+        pid_t pid = test::StartConverter({"--defaults", "--output-dir", out, deck}, tmp,
+                                         root + "/long.out", errFile);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (test::ReadFile(errFile).find("Analyzing") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Well into the export: the office is started and working.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        const auto interrupted = std::chrono::steady_clock::now();
+        for (int i = 0; i < signals; ++i) {
+            if (i > 0)  // a second Ctrl-C while the first one's clean-up runs
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(pid, SIGINT);
+        }
+        int exitCode = test::WaitConverter(pid);
+        const auto took = std::chrono::steady_clock::now() - interrupted;
+        EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
+        // Not a timing check: the export alone would take far longer than this.
+        EXPECT_LT(took, std::chrono::seconds(12));
+        EXPECT_FALSE(fs::exists(out + "/poi-2411-Performance_Up.swf"));
+        ExpectNothingLeftBehind();
+    }
+}
+
 }  // namespace
 }  // namespace lv

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -73,7 +74,8 @@ void SeedProfile(const std::string& profile, const std::string& version) {
 }
 
 // Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void ExecOffice(pid_t parent, int logFd, const char* program, char* const argv[]) {
+[[noreturn]] void ExecOffice(pid_t parent, int logFd, const char* program, char* const argv[],
+                             char* const envp[]) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(127);  // the parent died before the signal was armed
@@ -93,11 +95,25 @@ void SeedProfile(const std::string& profile, const std::string& version) {
         for (int fd = 3; fd < 65536; ++fd)
             close(fd);
     }
-    execv(program, argv);
+    execve(program, argv, envp);
     _exit(127);
 }
 
+// Every office of this process, for EndEveryOffice.
+std::mutex g_officesMutex;
+std::set<OfficeProcess*> g_offices;
+
 }  // namespace
+
+void EndEveryOffice() {
+    std::lock_guard<std::mutex> lock(g_officesMutex);
+    for (OfficeProcess* office : g_offices) {
+        office->Kill();
+        std::error_code ignored;
+        fs::remove(office->PipeFile(), ignored);
+        fs::remove_all(office->PrivateFolder(), ignored);
+    }
+}
 
 OfficeProcess::OfficeProcess(const std::string& programFolder)
     : program_(programFolder + "/soffice.bin") {
@@ -119,11 +135,16 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
     pipeName_ = OfficePipeName(getpid(), templ.substr(templ.size() - 6));
     try {
         SeedProfile(folder_ + "/profile", InstalledVersion(programFolder));
+        fs::create_directories(folder_ + "/tmp");
     } catch (const std::exception& e) {
         Remove();
         throw AutomationError(
             ErrorCode::OfficeNotStarted,
             "cannot prepare the office's profile in " + folder_ + ": " + e.what());
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_officesMutex);
+        g_offices.insert(this);
     }
     keeper_ = std::thread(&OfficeProcess::Keep, this);
 }
@@ -150,12 +171,24 @@ void OfficeProcess::Keep() {
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The office's own temporary files go into its private folder, so that they go with
+    // it even when it is killed (a cancelled job, the watchdog).
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, "TMPDIR=", 7) != 0)
+            environment.emplace_back(*variable);
+    }
+    environment.push_back("TMPDIR=" + folder_ + "/tmp");
+    std::vector<char*> envp;
+    for (auto& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     for (int restarts = 0;; ++restarts) {
         pid_t parent = getpid();
         pid_t pid = logFd < 0 ? -1 : fork();
         if (pid == 0)
-            ExecOffice(parent, logFd, program_.c_str(), argv.data());
+            ExecOffice(parent, logFd, program_.c_str(), argv.data(), envp.data());
         if (pid < 0) {
             std::lock_guard<std::mutex> lock(mutex_);
             startError_ = std::string("cannot start ") + program_ + ": " + std::strerror(errno);
@@ -277,6 +310,10 @@ void OfficeProcess::Remove() {
     if (removed_)
         return;
     removed_ = true;
+    {
+        std::lock_guard<std::mutex> lock(g_officesMutex);
+        g_offices.erase(this);
+    }
     if (keeper_.joinable()) {
         if (!WaitForEnd(std::chrono::milliseconds(0)))
             Kill();

@@ -69,4 +69,9 @@ private:
     std::thread keeper_;
 };
 
+// Kills every office this process runs and removes their private folders and pipe
+// files, at once, without waiting: for a program about to end abruptly (a second
+// Ctrl-C). Their sessions are unusable afterwards.
+void EndEveryOffice();
+
 }  // namespace lv::office
