@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -74,8 +76,7 @@ void SeedProfile(const std::string& profile, const std::string& version) {
 }
 
 // Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void ExecOffice(pid_t parent, int logFd, const char* program, char* const argv[],
-                             char* const envp[]) {
+[[noreturn]] void ExecOffice(pid_t parent, int logFd, const char* program, char* const argv[]) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(127);  // the parent died before the signal was armed
@@ -95,8 +96,33 @@ void SeedProfile(const std::string& profile, const std::string& version) {
         for (int fd = 3; fd < 65536; ++fd)
             close(fd);
     }
-    execve(program, argv, envp);
+    execv(program, argv);
     _exit(127);
+}
+
+// The session folder an office makes in the temporary folder is "lu" + its process id
+// + five letters or digits + ".tmp"; an office that is killed leaves it behind. Only a
+// folder of ours with exactly that shape goes.
+void RemoveSessionFolders(const std::vector<int>& pids) {
+    std::error_code ec;
+    for (fs::directory_iterator it(TempFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (int pid : pids) {
+            const std::string head = "lu" + std::to_string(pid);
+            if (name.size() != head.size() + 5 + 4 || name.compare(0, head.size(), head) != 0 ||
+                name.compare(name.size() - 4, 4, ".tmp") != 0)
+                continue;
+            bool shaped = true;
+            for (size_t i = head.size(); i < head.size() + 5; ++i)
+                shaped = shaped && std::isalnum(static_cast<unsigned char>(name[i]));
+            struct stat info {};
+            if (!shaped || lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+                info.st_uid != getuid())
+                continue;
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
 }
 
 // Every office of this process, for EndEveryOffice.
@@ -107,12 +133,8 @@ std::set<OfficeProcess*> g_offices;
 
 void EndEveryOffice() {
     std::lock_guard<std::mutex> lock(g_officesMutex);
-    for (OfficeProcess* office : g_offices) {
-        office->Kill();
-        std::error_code ignored;
-        fs::remove(office->PipeFile(), ignored);
-        fs::remove_all(office->PrivateFolder(), ignored);
-    }
+    for (OfficeProcess* office : g_offices)
+        office->KillAndRemoveFiles();
 }
 
 OfficeProcess::OfficeProcess(const std::string& programFolder)
@@ -135,7 +157,6 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
     pipeName_ = OfficePipeName(getpid(), templ.substr(templ.size() - 6));
     try {
         SeedProfile(folder_ + "/profile", InstalledVersion(programFolder));
-        fs::create_directories(folder_ + "/tmp");
     } catch (const std::exception& e) {
         Remove();
         throw AutomationError(
@@ -171,24 +192,12 @@ void OfficeProcess::Keep() {
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    // The office's own temporary files go into its private folder, so that they go with
-    // it even when it is killed (a cancelled job, the watchdog).
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) {
-        if (std::strncmp(*variable, "TMPDIR=", 7) != 0)
-            environment.emplace_back(*variable);
-    }
-    environment.push_back("TMPDIR=" + folder_ + "/tmp");
-    std::vector<char*> envp;
-    for (auto& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
 
     for (int restarts = 0;; ++restarts) {
         pid_t parent = getpid();
         pid_t pid = logFd < 0 ? -1 : fork();
         if (pid == 0)
-            ExecOffice(parent, logFd, program_.c_str(), argv.data(), envp.data());
+            ExecOffice(parent, logFd, program_.c_str(), argv.data());
         if (pid < 0) {
             std::lock_guard<std::mutex> lock(mutex_);
             startError_ = std::string("cannot start ") + program_ + ": " + std::strerror(errno);
@@ -200,6 +209,7 @@ void OfficeProcess::Keep() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pid_ = pid;
+            officePids_.push_back(pid);
             if (killRequested_) {
                 kill(-pid, SIGKILL);
                 kill(pid, SIGKILL);
@@ -306,6 +316,19 @@ void OfficeProcess::RecordSocketFiles() {
     }
 }
 
+void OfficeProcess::KillAndRemoveFiles() {
+    Kill();
+    std::vector<int> pids;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pids = officePids_;
+    }
+    std::error_code ignored;
+    fs::remove(PipeFile(), ignored);
+    fs::remove_all(folder_, ignored);
+    RemoveSessionFolders(pids);
+}
+
 void OfficeProcess::Remove() {
     if (removed_)
         return;
@@ -328,6 +351,7 @@ void OfficeProcess::Remove() {
         fs::remove(path, ignored);
     if (!folder_.empty())
         fs::remove_all(folder_, ignored);
+    RemoveSessionFolders(officePids_);
 }
 
 }  // namespace lv::office
