@@ -33,20 +33,31 @@ int TerminalColumns(int fd) {
 
 class TerminalProgress::DeckProgress : public ProgressCallback {
 public:
-    DeckProgress(TerminalProgress& owner, std::string deck)
-        : owner_(owner), deck_(std::move(deck)) {}
+    DeckProgress(TerminalProgress& owner, std::string deck, std::string tempFolder)
+        : owner_(owner), deck_(std::move(deck)), tempFolder_(std::move(tempFolder)) {
+        std::lock_guard<std::mutex> lock(owner_.mutex_);
+        owner_.decks_.insert(this);
+        if (owner_.cancelAll_)
+            cancellation().Cancel();
+    }
+    ~DeckProgress() override {
+        std::lock_guard<std::mutex> lock(owner_.mutex_);
+        owner_.decks_.erase(this);
+    }
     int Report(int kind, const std::string& text, int) override {
         if (kind == kProgressStep) {
             owner_.Stage(deck_, text);
-            if (owner_.interrupted_ && owner_.interrupted_())
+            if ((owner_.interrupted_ && owner_.interrupted_()) || cancellation().Cancelled())
                 return 0;
         }
         return 1;
     }
+    const std::string& tempFolder() const { return tempFolder_; }
 
 private:
     TerminalProgress& owner_;
     std::string deck_;
+    std::string tempFolder_;
 };
 
 TerminalProgress::TerminalProgress(int fd, bool terminal, bool quiet, int totalDecks,
@@ -58,7 +69,22 @@ TerminalProgress::TerminalProgress(int fd, bool terminal, bool quiet, int totalD
       interrupted_(std::move(interrupted)) {}
 
 std::unique_ptr<ProgressCallback> TerminalProgress::ForDeck(const ConversionJob& job) {
-    return std::make_unique<DeckProgress>(*this, job.sourcePath);
+    return std::make_unique<DeckProgress>(*this, job.sourcePath, job.tempFolder);
+}
+
+void TerminalProgress::CancelAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelAll_ = true;
+    for (DeckProgress* deck : decks_)
+        deck->cancellation().Cancel();
+}
+
+std::vector<std::string> TerminalProgress::RunningTempFolders() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> folders;
+    for (const DeckProgress* deck : decks_)
+        folders.push_back(deck->tempFolder());
+    return folders;
 }
 
 void TerminalProgress::Stage(const std::string& deck, const std::string& text) {

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/ConversionJob.h"
 #include "core/JobOutcome.h"
@@ -29,6 +31,12 @@ public:
     void DeckFinished(const ConversionJob& job, JobOutcome outcome);
     // Clears the status line.
     void Finish();
+
+    // Cancels every deck in progress at once (their offices are ended), and every deck
+    // made afterwards. Safe from any thread.
+    void CancelAll();
+    // The temporary folders of the decks in progress.
+    std::vector<std::string> RunningTempFolders() const;
 
     // A report sink writing one line per report, like the plain standard-error sink.
     std::shared_ptr<ReportSink> Sink();
@@ -55,6 +63,8 @@ private:
     std::map<std::string, int> stagesOf_;         // deck path → stages reported so far
     std::map<std::string, std::string> current_;  // deck path → its latest stage text
     bool barShown_ = false;
+    bool cancelAll_ = false;
+    std::set<DeckProgress*> decks_;  // in progress
 };
 
 }  // namespace lv

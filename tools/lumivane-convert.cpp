@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConvertOptions.h"
@@ -20,10 +22,12 @@
 #include "core/ConvertAll.h"
 #include "core/OpenWebPage.h"
 #include "core/PreviewServer.h"
+#include "core/RemoveTempFolder.h"
+#include "core/SettingsStore.h"
 #include "diagnostics/CrashReport.h"
+#include "office/LibreOfficeApplication.h"
 #include "platform/AppIdentity.h"
 #include "platform/Report.h"
-#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -31,20 +35,36 @@ constexpr int kExitConverted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-volatile sig_atomic_t g_signal = 0;
+std::atomic<int> g_signal{0};
 
-void OnInterrupt(int signal) {
-    // The first Ctrl-C cancels the decks in progress at their next stage; no new deck
-    // starts. The conversion then ends cleanly with exit status 128 + signal.
-    g_signal = signal;
+// Ctrl-C (or SIGTERM) is taken by a thread of its own, so that it may do what a signal
+// handler may not: the first cancels every deck in progress at once (their offices are
+// ended; decks clean up after themselves) and starts no new one, and the run ends with
+// exit status 128 + signal. A second ends the converter at once, after ending every
+// office and removing its files and the temporary folders of the decks in progress.
+void BlockInterrupts(sigset_t& set) {
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void CatchInterrupts() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+void WatchInterrupts(sigset_t set, lv::TerminalProgress& progress) {
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0)
+            continue;
+        if (g_signal.exchange(signal) == 0) {
+            progress.CancelAll();
+            continue;
+        }
+        lv::office::EndEveryLibreOffice();
+        for (const std::string& folder : progress.RunningTempFolders())
+            lv::RemoveTempFolder(folder);
+        const char text[] = "lumivane-convert: interrupted again; stopped at once\n";
+        (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+        ::_exit(128 + signal);
+    }
 }
 
 bool Interrupted() {
@@ -95,6 +115,10 @@ std::string Absolute(const std::string& path) {
 
 int main(int argc, char** argv) {
     lv::InstallCrashReport(argv[0]);
+    // Blocked before any thread starts, so that every thread inherits the mask and only
+    // the watching thread takes the signals.
+    sigset_t interrupts;
+    BlockInterrupts(interrupts);
     lv::SetApplicationIdentity();
 
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -117,7 +141,9 @@ int main(int argc, char** argv) {
 
     // The converter reads the stored settings but never writes them.
     lv::ConversionSettings base;
-    if (!options->defaults) {
+    if (!options->defaults && options->outputDir) {
+        lv::SettingsStore::Read(base);  // the stored folder is not used, so not created
+    } else if (!options->defaults) {
         lv::SettingsStore::Load(base);
     } else if (!options->outputDir) {
         base.OutputDir = lv::SettingsStore::DefaultOutputDir();
@@ -141,14 +167,20 @@ int main(int argc, char** argv) {
 
     if (files.empty()) {  // --preview of the folder as it is
         lv::SetReportSink(std::make_shared<lv::StderrReportSink>());
-        CatchInterrupts();
+        // Nothing to cancel here: Ctrl-C only ends the preview.
+        std::thread([interrupts] {
+            int signal = 0;
+            while (sigwait(&interrupts, &signal) != 0) {
+            }
+            g_signal = signal;
+        }).detach();
         return RunPreview(settings.OutputDir, "") ? kExitConverted : kExitFailed;
     }
 
     lv::TerminalProgress progress(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0, options->quiet,
                                   static_cast<int>(files.size()), Interrupted);
     lv::SetReportSink(progress.Sink());
-    CatchInterrupts();
+    std::thread(WatchInterrupts, interrupts, std::ref(progress)).detach();
 
     lv::ConversionHooks hooks;
     hooks.makeProgress = [&progress](const lv::ConversionJob& job) {
@@ -181,7 +213,7 @@ int main(int argc, char** argv) {
     if (Interrupted()) {
         std::fprintf(stderr, "lumivane-convert: interrupted; %d of %d decks converted\n",
                      summary.converted, total);
-        return 128 + g_signal;
+        return 128 + g_signal.load();
     }
     if (!options->quiet) {
         std::printf("%d of %d decks converted into %s\n", summary.converted, total,

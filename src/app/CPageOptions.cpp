@@ -78,6 +78,14 @@ bool CPageOptions::OnKillActive() {
     return !invalidEntry_;
 }
 
+void CPageOptions::StoreTypedNumbers() {
+    for (const Field& field : fields_) {
+        ValidateRangeEdit(field.edit->text().toStdString(), field.edit->lower(),
+                          field.edit->upper(), field.displayName.toStdString(),
+                          settings_.*field.value);
+    }
+}
+
 const CPageOptions::Field* CPageOptions::FieldOf(QWidget* widget) const {
     for (const Field& field : fields_) {
         if (widget && widget == field.edit->lineEdit())

@@ -25,6 +25,11 @@ public:
     void OnSetActive() override;
     bool OnKillActive() override;
 
+    // Stores what the number fields show, as checking them would, but without a message:
+    // for closing the main window, when a number may still be typed into a field that
+    // never lost the focus. A number out of range is stored as the nearest bound.
+    void StoreTypedNumbers();
+
     NumberEdit* widthEdit() const { return width_; }
     NumberEdit* heightEdit() const { return height_; }
     NumberEdit* qualityEdit() const { return quality_; }

@@ -1,10 +1,13 @@
 #include "app/MainDialog.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <functional>
+#include <thread>
 
 #include "app/AboutDialog.h"
 #include "app/Banner.h"
@@ -14,14 +17,15 @@
 #include "app/CPageOptions.h"
 #include "app/CPageOutput.h"
 #include "app/IconButton.h"
+#include "app/InterfaceThreadProgress.h"
 #include "app/OnlineHelp.h"
 #include "app/OpenUrl.h"
 #include "app/SvgArt.h"
-#include "core/ProgressWindow.h"
+#include "core/OpenFolder.h"
+#include "core/SettingsStore.h"
 #include "diagnostics/CrashReport.h"
 #include "office/LibreOfficeApplication.h"
 #include "platform/Report.h"
-#include "platform/SettingsStore.h"
 
 namespace lv {
 
@@ -86,6 +90,9 @@ MainDialog::MainDialog(QWidget* parent) : QDialog(parent) {
 }
 
 MainDialog::~MainDialog() {
+    // However the window was closed (Exit, title bar), a number still being typed on the
+    // Options page is kept, as leaving its field would keep it; no message at shutdown.
+    options_->StoreTypedNumbers();
     SettingsStore::Save(settings_);
 }
 
@@ -110,8 +117,12 @@ void MainDialog::Convert() {
     for (const QString& path : files_->Paths())
         paths.push_back(path.toStdString());
 
+    // The conversion runs on a thread of its own, so that the windows keep answering:
+    // the progress window repaints, and its Cancel ends the office at once. Everything
+    // that touches a window is done on the interface thread, which waits here in an
+    // event loop until the conversion is over.
     ConversionHooks hooks = hooks_;
-    hooks.parallelJobs = 1;  // the conversion runs here, on the interface thread
+    hooks.parallelJobs = 1;
     if (!hooks.startOffice) {
         hooks.startOffice = [] {
             std::unique_ptr<office::Application> office = office::LibreOfficeFactory()();
@@ -121,20 +132,44 @@ void MainDialog::Convert() {
         };
     }
     hooks.makeProgress = [this](const ConversionJob&) -> std::unique_ptr<ProgressCallback> {
-        return std::make_unique<ProgressWindow>(this);
+        return std::make_unique<InterfaceThreadProgress>(this);
     };
-    hooks.showConversionList = [this] { sheet_->SetActivePage(files_); };
-    // The first deck that gets a player page is the one Preview shows.
+    hooks.showConversionList = [this] {
+        RunOnInterfaceThread([this] { sheet_->SetActivePage(files_); });
+    };
+    std::function<void(const std::string&)> openFolder = hooks.openFolder;
+    hooks.openFolder = [openFolder](const std::string& folder) {
+        RunOnInterfaceThread([&] {
+            if (openFolder) {
+                openFolder(folder);
+            } else {
+                OpenFolder(folder);
+            }
+        });
+    };
+    // The first deck that gets a player page is the one Preview shows. Jobs finish on the
+    // conversion thread; the page is read here only after that thread has ended.
     std::string firstPage;
-    hooks.jobFinished = [this, &firstPage](const ConversionJob& job, JobOutcome outcome) {
-        if (hooks_.jobFinished)
-            hooks_.jobFinished(job, outcome);
+    std::function<void(const ConversionJob&, JobOutcome)> finished = hooks.jobFinished;
+    hooks.jobFinished = [finished, &firstPage](const ConversionJob& job, JobOutcome outcome) {
+        if (finished)
+            finished(job, outcome);
         if (outcome == JobOutcome::Converted && job.PlayerPage && firstPage.empty())
             firstPage = job.playerPagePath;
     };
 
     converting_ = true;
-    summary_ = ConvertAll(paths, settings_, hooks);
+    const ConversionSettings settings = settings_;
+    ConversionSummary summary;
+    QEventLoop loop;
+    std::thread worker([&] {
+        PrepareThreadForCrashReport();
+        summary = ConvertAll(paths, settings, hooks);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    summary_ = summary;
     converting_ = false;
     previewPage_ = firstPage;
     preview_->setEnabled(!previewPage_.empty());
@@ -182,7 +217,7 @@ void MainDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainDialog::closeEvent(QCloseEvent* event) {
-    // The conversion runs inside this window's event handling; it ends through Cancel.
+    // The window stays while a conversion runs; the conversion ends through Cancel.
     if (converting_) {
         event->ignore();
         return;

@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "platform/TempFile.h"
 
 namespace lv {
 namespace {
@@ -24,24 +25,32 @@ bool WriteAll(int fd, const char* p, size_t size) {
     return true;
 }
 
+// A file the user made read-only: no write permission bit at all, or none for us.
+// Root passes every access check, so the mode bits decide for it.
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        errno = EACCES;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string CreateTempFileBeside(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string templ = folder + "." + name + ".XXXXXX";
-    std::vector<char> buffer(templ.begin(), templ.end());
-    buffer.push_back('\0');
-    int fd = ::mkstemp(buffer.data());
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    std::string temp;
+    int fd = CreateTempFileIn(folder, temp);
     if (fd < 0)
         return "";
-    // mkstemp makes the file 0600; a finished movie or page gets the usual mode.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
-    return std::string(buffer.data());
+    return temp;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
@@ -55,7 +64,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         return false;
     };
     // A file the user made read-only is not replaced behind their back.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    if (IsReadOnlyFile(path))
         return fail("");
     std::string temp = CreateTempFileBeside(path);
     if (temp.empty())

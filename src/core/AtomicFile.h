@@ -4,9 +4,9 @@
 
 namespace lv {
 
-// Creates an empty file with a unique name in the folder of `path` (".NAME.XXXXXX",
-// hidden, same file system so that a rename replaces `path` in one step). Returns its
-// path, or "" with errno set when the folder cannot take a new file.
+// Creates an empty file with a short unique hidden name in the folder of `path` (same
+// file system, so that a rename replaces `path` in one step; mode 0666 less the umask).
+// Returns its path, or "" with errno set when the folder cannot take a new file.
 std::string CreateTempFileBeside(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that

@@ -32,6 +32,16 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
+void SetBaseName(ConversionJob& job, const std::string& baseName) {
+    job.baseName = baseName;
+    std::string folderName = baseName;
+    std::replace(folderName.begin(), folderName.end(), '.', '_');
+    job.tempFolder = Join(job.outputFolder, folderName + "_zzz_");
+    job.swfPath = Join(job.outputFolder, baseName + ".swf");
+    job.htmlPath = Join(job.outputFolder, baseName + ".htm");
+    job.playerPagePath = Join(job.outputFolder, baseName + ".html");
+}
+
 ConversionJob MakeConversionJob(const std::string& sourcePath, const ConversionSettings& settings) {
     ConversionJob job;
     job.KeepAnimations = settings.KeepAnimations;
@@ -44,15 +54,8 @@ ConversionJob MakeConversionJob(const std::string& sourcePath, const ConversionS
     job.fileName = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
     size_t dot = job.fileName.rfind('.');
     // A name that is all extension (".pptx") keeps its whole name rather than becoming "".
-    job.baseName =
-        dot == std::string::npos || dot == 0 ? job.fileName : job.fileName.substr(0, dot);
-
-    std::string folderName = job.baseName;
-    std::replace(folderName.begin(), folderName.end(), '.', '_');
-    job.tempFolder = Join(job.outputFolder, folderName + "_zzz_");
-    job.swfPath = Join(job.outputFolder, job.baseName + ".swf");
-    job.htmlPath = Join(job.outputFolder, job.baseName + ".htm");
-    job.playerPagePath = Join(job.outputFolder, job.baseName + ".html");
+    SetBaseName(job,
+                dot == std::string::npos || dot == 0 ? job.fileName : job.fileName.substr(0, dot));
 
     job.readTimings = settings.AutoplayMode != 0;
     job.JpgQlt = settings.JpgQlt;

@@ -39,6 +39,9 @@ struct ConversionJob {
 // Fills a job for `sourcePath` from the settings.
 ConversionJob MakeConversionJob(const std::string& sourcePath, const ConversionSettings& settings);
 
+// Names the job's outputs after `baseName`: the temporary folder, the movie and the page.
+void SetBaseName(ConversionJob& job, const std::string& baseName);
+
 // Split mode: the movie and page of slide `number` (counted from 1). Slide 7 of
 // report.ppt is report_0007.swf; the first slide's page is report.htm, the others
 // report_0002.htm and so on.

@@ -5,6 +5,7 @@
 #include "core/ConvertSlideImages.h"
 #include "core/OpenFolder.h"
 #include "core/ParallelJobs.h"
+#include "core/UniqueOutputNames.h"
 #include "platform/Report.h"
 
 namespace lv {
@@ -15,8 +16,11 @@ struct SilentProgress : ProgressCallback {
     int Report(int, const std::string&, int) override { return 1; }
 };
 
-JobOutcome ConvertJob(const ConversionJob& job, const ConversionHooks& hooks) {
+JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
+                      const ConversionHooks& hooks) {
     ReportScope scope(job.sourcePath);
+    if (!renamed.empty())
+        ReportError(renamed, ReportKind::Warning);
     std::unique_ptr<ProgressCallback> progress;
     if (hooks.makeProgress)
         progress = hooks.makeProgress(job);
@@ -55,6 +59,8 @@ ConversionSummary ConvertAll(const std::vector<std::string>& paths,
     jobs.reserve(paths.size());
     for (const std::string& path : paths)
         jobs.push_back(MakeConversionJob(path, settings));
+    // Within one run no deck writes over what an earlier deck wrote.
+    const std::vector<std::string> renamed = GiveUniqueOutputNames(jobs);
 
     std::mutex mutex;
     int started = 0;
@@ -66,7 +72,7 @@ ConversionSummary ConvertAll(const std::vector<std::string>& paths,
                 std::lock_guard<std::mutex> lock(mutex);
                 ++started;
             }
-            JobOutcome outcome = ConvertJob(jobs[i], hooks);
+            JobOutcome outcome = ConvertJob(jobs[i], renamed[i], hooks);
             if (hooks.jobFinished)
                 hooks.jobFinished(jobs[i], outcome);
             std::lock_guard<std::mutex> lock(mutex);

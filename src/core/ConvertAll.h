@@ -43,10 +43,11 @@ struct ConversionSummary {
 
 // Converts every path in list order with the settings given (each job copies them when
 // it is filled). A failed or cancelled job, or an office error, ends only that job.
-// Jobs that would write the same files never run at once and keep list order, so the
-// later overwrites the earlier. When OpenDest is set the output folder is opened once,
-// after the last job, however the jobs ended. An empty list reports
-// "Conversion list is empty!".
+// A later deck whose outputs would have the names of an earlier deck's of the same run
+// is written as "NAME-2" (and so on), with a warning naming both decks; jobs that share
+// a temporary folder never run at once and keep list order. When OpenDest is set the output folder
+// is opened once, after the last job, however the jobs ended. An empty list reports "Conversion
+// list is empty!".
 ConversionSummary ConvertAll(const std::vector<std::string>& paths,
                              const ConversionSettings& settings, const ConversionHooks& hooks);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CancellableOffice.h"
 #include "core/HtmlPage.h"
 #include "core/RemoveTempFolder.h"
 #include "core/WritePlayerPages.h"
@@ -109,15 +110,28 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
 
     if (!progress.Report(kProgressStep, "Analyzing\n" + job.sourcePath, 0))
         return JobOutcome::Cancelled;
+    // A stored size that cannot be drawn fails before the office is started.
+    if (!CheckFrameSizeDrawable(job.Width, job.Height))
+        return JobOutcome::Failed;
     // Slide files left by an earlier, interrupted run must not enter this movie.
     if (!RemoveTempFolder(job.tempFolder))
         return JobOutcome::Failed;
     TempFolderGuard removeTempFolder(job.tempFolder);
     ExportSession session;
-    bool exported = startOffice ? ExportPresentation(job.sourcePath, job.readTimings != 0,
-                                                     job.tempFolder, session, startOffice)
-                                : ExportPresentation(job.sourcePath, job.readTimings != 0,
-                                                     job.tempFolder, session);
+    // A cancel during the export ends the office at once; the export then fails and the
+    // job ends as cancelled, without a report.
+    Cancellation& cancellation = progress.cancellation();
+    bool exported = false;
+    try {
+        exported = ExportPresentation(job.sourcePath, job.readTimings != 0, job.tempFolder, session,
+                                      CancellableOffice(startOffice, cancellation));
+    } catch (const office::AutomationError&) {
+        if (cancellation.Cancelled())
+            return JobOutcome::Cancelled;
+        throw;
+    }
+    if (cancellation.Cancelled())
+        return JobOutcome::Cancelled;
     if (!exported)
         return JobOutcome::Failed;
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Cancellation.h"
+
 namespace lv {
 
 // The kinds of call an engine makes through a ProgressCallback.
@@ -19,6 +21,13 @@ public:
     // Returns 0 when a kProgressStep call finds the conversion cancelled, else 1.
     // Unknown kinds do nothing and return 1. The caller must stop when it gets 0.
     virtual int Report(int kind, const std::string& text, int number) = 0;
+
+    // Cancelled by the display when the user cancels, from whichever thread notices it;
+    // the conversion ends its office through it at once instead of at its next stage.
+    Cancellation& cancellation() { return cancellation_; }
+
+private:
+    Cancellation cancellation_;
 };
 
 }  // namespace lv

@@ -155,6 +155,7 @@ void ProgressWindow::Reset() {
 
 void ProgressWindow::Cancel() {
     cancelled_ = true;
+    cancellation().Cancel();
     if (isVisible())
         hide();
     if (modal_)

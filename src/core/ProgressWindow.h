@@ -16,9 +16,10 @@ namespace lv {
 int ProgressPercentage(int lower, int upper, int position);
 
 // The small window shown while a deck is converted: caption with percentage, up to
-// four lines of text, a bar and a Cancel button. The conversion runs on the interface
-// thread, so the window is also its event pump: Pump() dispatches pending events,
-// which is when Cancel (button or Escape) is noticed.
+// four lines of text, a bar and a Cancel button. Pump() dispatches pending events, for
+// a conversion that runs on the interface thread itself. Cancel (button, Escape, title
+// bar) also cancels the window's cancellation() at once, so that a conversion running
+// on another thread stops its office without waiting for the next stage.
 class ProgressWindow : public QWidget, public ProgressCallback {
     Q_OBJECT  // so that qobject_cast and findChildren tell it from other widgets
 

@@ -20,6 +20,12 @@ public:
     // any, is gone when Quit returns. Never throws; later calls on it or on its
     // objects throw OfficeClosed. The destructor quits too.
     virtual void Quit() = 0;
+
+    // Ends the instance at once, from any thread, while another thread may be inside a
+    // call on it (a user's Cancel): that call and every later one throw
+    // AutomationError. Quit must still be called, by the thread using the instance, to
+    // clean up. Instances that cannot be interrupted do nothing here.
+    virtual void Abort() {}
 };
 
 // Starts an instance ("creates the application object"); throws AutomationError with

@@ -16,6 +16,7 @@ enum class ErrorCode : uint32_t {
     NotAPresentation = 0x80040201,     // the file is no presentation the office can read
     PasswordProtected = 0x80040202,    // the file is encrypted
     Damaged = 0x80040203,              // the file is a presentation but damaged
+    CannotOpen = 0x80040204,           // the office could not open a file that reads fine
     OfficeNotStarted = 0x80080005,     // CO_E_SERVER_EXEC_FAILURE: the office could not start
     OfficeNotResponding = 0x8001011F,  // RPC_E_TIMEOUT: the office stopped answering and was ended
     OfficeCrashed = 0x800706BE,        // RPC_S_CALL_FAILED: the office ended during a call

@@ -28,6 +28,10 @@ void LibreOfficeApplication::Quit() {
     session_->Quit();
 }
 
+void LibreOfficeApplication::Abort() {
+    session_->Abort();
+}
+
 int LibreOfficeApplication::ProcessId() const {
     return session_->Process().Pid();
 }
@@ -42,6 +46,10 @@ std::string LibreOfficeApplication::PipeFile() const {
 
 std::chrono::duration<double> LibreOfficeApplication::StartDuration() const {
     return session_->StartDuration();
+}
+
+void EndEveryLibreOffice() {
+    EndEveryOffice();
 }
 
 ApplicationFactory LibreOfficeFactory(const LibreOfficeOptions& options) {

@@ -32,6 +32,7 @@ public:
     ~LibreOfficeApplication() override;
     std::unique_ptr<office::Presentations> Presentations() override;
     void Quit() override;
+    void Abort() override;  // kills the office, as its watchdog does
 
     // For tests and benchmarks: the office's process id (0 once ended), its private
     // folder (profile and log), the socket file of its pipe, and how long the start took.
@@ -48,5 +49,9 @@ private:
 
 // A factory starting a LibreOfficeApplication with these options.
 ApplicationFactory LibreOfficeFactory(const LibreOfficeOptions& options = {});
+
+// Kills every LibreOffice this process started and removes their private folders and
+// pipes at once, for a program about to end abruptly.
+void EndEveryLibreOffice();
 
 }  // namespace lv::office

@@ -18,7 +18,8 @@ public:
     // nothing is shown. Macros are never run, linked content is never updated and no
     // question is ever asked: a file that would need an answer (a password, a repair)
     // fails. Throws AutomationError with FileNotFound, AccessDenied,
-    // NotAPresentation, PasswordProtected or Damaged and a text naming the file.
+    // NotAPresentation, PasswordProtected, Damaged or CannotOpen and a text naming
+    // the file.
     virtual std::unique_ptr<Presentation> Open(const std::string& fileName,
                                                MsoTriState readOnly = msoFalse,
                                                MsoTriState untitled = msoFalse,

@@ -10,6 +10,13 @@ namespace lv {
 std::string MakeTempFile(const std::string& prefix, const std::string& suffix,
                          std::string* why = nullptr);
 
+// Creates and opens (write-only, close-on-exec) a new file in `folder` with a short
+// hidden name, ".lv" + eight letters or digits + ".tmp", so that a file to be renamed
+// later into a long final name never exceeds the length a name may have. Its mode is
+// 0666 less the process's umask, as for any new file. Returns the descriptor and sets
+// `path`, or returns -1 with errno set.
+int CreateTempFileIn(const std::string& folder, std::string& path);
+
 // The system temporary folder ($TMPDIR, else /tmp), without a trailing slash.
 std::string TempFolder();
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/ConversionSettings.h"
 #include "platform/Report.h"
+#include "platform/render/SlideRenderer.h"
 #include "slideimage/NavigationBar.h"
 #include "slideimage/StageButton.h"
 #include "swf/Bitmap.h"
@@ -79,15 +79,16 @@ std::string DeckName(const std::string& outputPath) {
     return std::filesystem::path(outputPath).stem().string();
 }
 
+// Stored sizes are used as they are (only the Options page keeps 16..2048); refused is
+// only what cannot be drawn: no pixel, or more than the renderer's frame can hold.
 bool CheckFrameSize(const char* what, int32_t value) {
-    if (value >= kMinFrameSize && value <= kMaxFrameSize) {
+    if (value >= 1 && value <= SlideRenderer::kMaxSide) {
         return true;
     }
     char text[160];
     std::snprintf(text, sizeof text,
                   "The frame %s %d pixels cannot be rendered: it must be between %d and %d.", what,
-                  static_cast<int>(value), static_cast<int>(kMinFrameSize),
-                  static_cast<int>(kMaxFrameSize));
+                  static_cast<int>(value), 1, SlideRenderer::kMaxSide);
     ReportError(text);
     return false;
 }
@@ -103,10 +104,14 @@ swf::MessageHandler ReportingHandler() {
 
 }  // namespace
 
+bool CheckFrameSizeDrawable(int32_t width, int32_t height) {
+    return CheckFrameSize("width", width) && CheckFrameSize("height", height);
+}
+
 bool BuildSlideImageMovie(const std::string& outputPath, const SlideMovieOptions& options,
                           int32_t width, int32_t height, const SlideImageList& images,
                           const SlideTimingList& timings) {
-    if (!CheckFrameSize("width", width) || !CheckFrameSize("height", height)) {
+    if (!CheckFrameSizeDrawable(width, height)) {
         return false;
     }
     const size_t count = images.buffers.size();

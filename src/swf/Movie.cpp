@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/TempFile.h"
 #include "swf/ByteWriter.h"
 #include "swf/Definition.h"
 #include "swf/Records.h"
@@ -507,22 +508,11 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
     }
     if (base.empty())
         return fail("the path names a folder, not a file");
+    // A short name, so that a long movie name still leaves room for it.
     std::string temp;
-    int fd = -1;
-    uint64_t seed =
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        reinterpret_cast<uintptr_t>(this) ^ (static_cast<uint64_t>(::getpid()) << 32);
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(seed >> 32));
-        temp = (dir == "/" ? "" : dir) + "/." + base + suffix;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return fail(SystemText(errno));
-    }
+    int fd = CreateTempFileIn(dir, temp);
     if (fd < 0)
-        return fail("no unique temporary file name could be made");
+        return fail(SystemText(errno));
     int error = 0;
     std::string zlibWhy;
     bool ok =

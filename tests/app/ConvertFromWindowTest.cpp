@@ -7,7 +7,11 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "ModalWatcher.h"
 #include "TestEnvironment.h"
@@ -16,7 +20,9 @@
 #include "app/MainDialog.h"
 #include "app/MessageBoxReportSink.h"
 #include "core/ProgressWindow.h"
-#include "platform/SettingsStore.h"
+#include "core/SettingsStore.h"
+#include "office/Application.h"
+#include "office/AutomationError.h"
 
 namespace lv {
 namespace {
@@ -107,6 +113,71 @@ TEST_F(ConvertFromWindowTest, CancelInTheProgressWindowStopsTheDeck) {
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(dialog->isEnabled());
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// An office whose export takes until it is ended, as a long one does.
+struct StuckOffice {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool aborted = false;
+    bool timedOut = false;
+    std::atomic<bool> working{false};
+};
+
+class StuckApplication : public office::Application {
+public:
+    explicit StuckApplication(StuckOffice& office) : office_(office) {}
+    std::unique_ptr<office::Presentations> Presentations() override {
+        std::unique_lock<std::mutex> lock(office_.mutex);
+        office_.working = true;
+        if (!office_.changed.wait_for(lock, std::chrono::seconds(20),
+                                      [this] { return office_.aborted; }))
+            office_.timedOut = true;
+        throw office::AutomationError(office::ErrorCode::OfficeCrashed, "the office ended");
+    }
+    void Quit() override {}
+    void Abort() override {
+        std::lock_guard<std::mutex> lock(office_.mutex);
+        office_.aborted = true;
+        office_.changed.notify_all();
+    }
+
+private:
+    StuckOffice& office_;
+};
+
+// While the office works, the windows answer: the progress window is shown and its
+// Cancel ends the office at once, instead of when its call returns.
+TEST_F(ConvertFromWindowTest, TheWindowsAnswerDuringTheExport) {
+    StuckOffice stuck;
+    dialog->conversionHooks().startOffice = [&stuck] {
+        return std::make_unique<StuckApplication>(stuck);
+    };
+    WatchProgress(false);
+    // Cancel once the office is at work (a timer runs only while the interface thread
+    // answers).
+    auto* canceller = new QTimer(dialog);
+    canceller->setInterval(5);
+    QObject::connect(canceller, &QTimer::timeout, dialog, [this, &stuck] {
+        if (!stuck.working)
+            return;
+        for (ProgressWindow* window : ProgressWindows()) {
+            if (window->isVisible())
+                window->findChild<QPushButton*>()->click();
+        }
+    });
+    canceller->start();
+    QTest::mouseClick(dialog->convertButton(), Qt::LeftButton);
+    canceller->stop();
+    EXPECT_FALSE(stuck.timedOut) << "Cancel was not noticed while the office worked";
+    EXPECT_TRUE(stuck.aborted);
+    EXPECT_EQ(dialog->lastSummary().cancelled, 1);
+    EXPECT_EQ(watcher.texts(), QStringList());
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_TRUE(ProgressWindows().empty());
+    EXPECT_FALSE(fs::exists(out + "/fixture_zzz_"));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@
 #include "app/MessageBoxReportSink.h"
 #include "app/NumberEdit.h"
 #include "app/OpenUrl.h"
+#include "core/SettingsStore.h"
 #include "platform/AppIdentity.h"
-#include "platform/SettingsStore.h"
 
 namespace lv {
 namespace {
@@ -251,6 +251,35 @@ TEST_F(MainDialogTest, ClosingByTheTitleBarSavesTheSettings) {
     EXPECT_EQ(stored.SplitPPT, 1);
     EXPECT_EQ(stored.Width, 641);
     EXPECT_EQ(stored.OpenDest, 0);
+}
+
+// A number typed into a field that still has the focus is stored when the window is
+// closed by its title bar, as by Exit: in range as typed, out of range as the nearest
+// bound, without a message box during shutdown.
+TEST_F(MainDialogTest, ClosingByTheTitleBarKeepsATypedNumber) {
+    struct Case {
+        const char* typed;
+        int32_t stored;
+    };
+    for (const Case& c : {Case{"800", 800}, Case{"5000", 2048}, Case{"", 16}}) {
+        SCOPED_TRACE(c.typed);
+        if (!dialog) {
+            SetUp();
+        }
+        ShowPage(kOptions);
+        QLineEdit* edit = dialog->optionsPage()->widthEdit()->lineEdit();
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_TRUE(dialog->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull());
+        ConversionSettings stored;
+        SettingsStore::Load(stored);
+        EXPECT_EQ(stored.Width, c.stored);
+        EXPECT_TRUE(watcher.boxes().empty());
+    }
 }
 
 TEST_F(MainDialogTest, ExitButtonClosesAndSaves) {

@@ -114,6 +114,57 @@ long DecodedFrames(const std::string& mp3, const std::string& dir) {
     return static_cast<long>(fs::file_size(out) / 4);
 }
 
+// The decoded sound, as 16-bit stereo samples from mpg123, or empty when it failed.
+std::vector<int16_t> DecodedSamples(const std::string& mp3, const std::string& dir) {
+    if (DecodedFrames(mp3, dir) < 0)
+        return {};
+    std::string raw = test::ReadFile(dir + "/decode.raw");
+    std::vector<int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
+}
+
+// What a decoded channel holds where the tone should be: its mean, its level (RMS, 1 is
+// full scale), its frequency from the zero crossings, and its correlation (-1..1) with
+// the tone written, at the encoder's and decoder's delay (found within a quarter period
+// of 1105 samples, so that an inverted tone cannot pass for a shifted one).
+struct ToneSeen {
+    double mean = 0, level = 0, frequency = 0, correlation = -2;
+};
+
+ToneSeen AnalyseTone(const std::vector<int16_t>& stereo, int channel, int frames) {
+    const long delay = 1105, margin = 100;
+    ToneSeen seen;
+    const long begin = delay + margin, end = delay + frames - margin;
+    if (static_cast<long>(stereo.size() / 2) < end + 30)
+        return seen;
+    auto at = [&](long i) { return stereo[2 * i + channel] / 32768.0; };
+    double sum = 0, squares = 0;
+    long crossings = 0;
+    for (long i = begin; i < end; ++i) {
+        sum += at(i);
+        squares += at(i) * at(i);
+        if (i > begin && (at(i - 1) < 0) != (at(i) < 0))
+            ++crossings;
+    }
+    const long n = end - begin;
+    seen.mean = sum / n;
+    seen.level = std::sqrt(squares / n);
+    seen.frequency = crossings / 2.0 * 44100.0 / n;
+    for (long lag = delay - 20; lag <= delay + 20; ++lag) {
+        double dot = 0, reference = 0;
+        for (long i = begin; i < end; ++i) {
+            double tone = std::sin(2 * M_PI * 440.0 * (i - lag) / 44100.0);
+            dot += at(i) * tone;
+            reference += tone * tone;
+        }
+        double c = dot / std::sqrt(reference * squares);
+        if (std::fabs(c) > std::fabs(seen.correlation) || seen.correlation < -1)
+            seen.correlation = c;
+    }
+    return seen;
+}
+
 class SoundPipeline : public testing::Test {
 protected:
     void SetUp() override {
@@ -200,10 +251,22 @@ TEST_F(SoundPipeline, EveryLayoutEncodesAtItsTrueLength) {
         EXPECT_TRUE(stream.stereo);
         const long m = static_cast<long>(stream.frames.size());
         EXPECT_EQ(sound.frames, m * 1152 / 2940 + 1);
-        long decoded = DecodedFrames(sound.mp3, dir);
-        ASSERT_GE(decoded, 0) << "mpg123 failed";
+        std::vector<int16_t> samples = DecodedSamples(sound.mp3, dir);
+        ASSERT_FALSE(samples.empty()) << "mpg123 failed";
+        const long decoded = static_cast<long>(samples.size() / 2);
         EXPECT_GE(decoded, spec.frames);
         EXPECT_LT(decoded, spec.frames + lameDelayAndPadding);
+        // The tone itself, in both channels: a wrong sample width, byte order, sign or
+        // offset (8-bit samples are unsigned, the others signed) turns it into noise, a
+        // shifted or inverted wave, or a tone at another level.
+        for (int channel = 0; channel < 2; ++channel) {
+            SCOPED_TRACE(channel == 0 ? "left" : "right");
+            ToneSeen tone = AnalyseTone(samples, channel, spec.frames);
+            EXPECT_NEAR(tone.mean, 0.0, 0.02);
+            EXPECT_NEAR(tone.level, 0.5 / std::sqrt(2.0), 0.04);
+            EXPECT_NEAR(tone.frequency, 440.0, 440.0 * (spec.frames < 5000 ? 0.1 : 0.02));
+            EXPECT_GT(tone.correlation, 0.95);
+        }
         EXPECT_TRUE(tempFolderEmpty());
         fs::remove(out);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -238,27 +239,162 @@ TEST_F(ConvertAllTest, KeepAnimationsIsNotAvailableYet) {
     EXPECT_EQ(office.Started(), 0);
 }
 
-TEST_F(ConvertAllTest, SameNamedDecksInParallelKeepListOrder) {
-    office.AddDeck("/one/deck.ppt", Deck(2));
-    office.AddDeck("/two/deck.pps", Deck(4));
-    office.AddDeck("/three/other.pptx", Deck(1));
-    hooks.parallelJobs = 2;
-    std::mutex mutex;
-    std::vector<std::string> finished;
-    hooks.jobFinished = [&](const ConversionJob& job, JobOutcome outcome) {
-        std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_EQ(outcome, JobOutcome::Converted);
-        finished.push_back(job.sourcePath);
+TEST_F(ConvertAllTest, SameNamedDecksOfOneRunGetDistinctNames) {
+    struct Case {
+        std::vector<std::string> decks;
+        int split;
+        int jobs;
+        std::set<std::string> files;
+        std::vector<std::string> renamedTo;  // per deck, "" when it keeps its name
     };
-    hooks.makeProgress = nullptr;
-    ConversionSummary summary = Convert({"/one/deck.ppt", "/two/deck.pps", "/three/other.pptx"});
-    EXPECT_EQ(summary.converted, 3);
-    // The later deck of the same name ran after the earlier and its movie stays.
-    auto at = [&](const std::string& p) { return std::find(finished.begin(), finished.end(), p); };
-    EXPECT_LT(at("/one/deck.ppt"), at("/two/deck.pps"));
-    EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/deck.swf")), 4);
-    EXPECT_EQ(Listing(out),
-              (std::set<std::string>{"deck.swf", "deck.htm", "other.swf", "other.htm"}));
+    const Case cases[] = {
+        {{"/one/deck.ppt", "/two/deck.ppt"},
+         0,
+         1,
+         {"deck.swf", "deck.htm", "deck-2.swf", "deck-2.htm"},
+         {"", "deck-2"}},
+        {{"/one/talk.pptx", "/one/talk.ppt", "/two/other.pptx"},
+         0,
+         2,
+         {"talk.swf", "talk.htm", "talk-2.swf", "talk-2.htm", "other.swf", "other.htm"},
+         {"", "talk-2", ""}},
+        {{"/one/deck.ppt", "/two/deck.pps", "/three/deck.pptx", "/four/deck-2.odp"},
+         0,
+         2,
+         {"deck.swf", "deck.htm", "deck-2.swf", "deck-2.htm", "deck-3.swf", "deck-3.htm",
+          "deck-2-2.swf", "deck-2-2.htm"},
+         {"", "deck-2", "deck-3", "deck-2-2"}},
+        // Split: the second page of "deck" is the first page of "deck_0002".
+        {{"/one/deck.ppt", "/two/deck.ppt", "/two/deck_0002.ppt"},
+         1,
+         2,
+         {"deck_0001.swf", "deck_0002.swf", "deck.htm", "deck_0002.htm",  // two slides
+          "deck-2_0001.swf", "deck-2_0002.swf", "deck-2_0003.swf", "deck-2.htm", "deck-2_0002.htm",
+          "deck-2_0003.htm",  // three
+          "deck_0002-2_0001.swf", "deck_0002-2_0002.swf", "deck_0002-2_0003.swf",
+          "deck_0002-2_0004.swf", "deck_0002-2.htm", "deck_0002-2_0002.htm", "deck_0002-2_0003.htm",
+          "deck_0002-2_0004.htm"},  // four
+         {"", "deck-2", "deck_0002-2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decks[0] + " split " + std::to_string(c.split));
+        fs::remove_all(out);
+        fs::create_directories(out);
+        office::FakeOffice decks;
+        for (size_t i = 0; i < c.decks.size(); ++i)
+            decks.AddDeck(c.decks[i], Deck(static_cast<int>(i) + 2));
+        hooks.startOffice = decks.Factory();
+        hooks.makeProgress = nullptr;
+        hooks.parallelJobs = c.jobs;
+        settings.SplitPPT = c.split;
+        test::ReportCapture reports;
+        ConversionSummary summary = Convert(c.decks);
+        EXPECT_EQ(summary.converted, static_cast<int>(c.decks.size()));
+        EXPECT_EQ(Listing(out), c.files);
+        // One warning per renamed deck, naming it and the earlier deck whose name it had.
+        std::vector<std::string> expectedContexts;
+        for (size_t i = 0; i < c.decks.size(); ++i) {
+            if (c.renamedTo[i].empty())
+                continue;
+            expectedContexts.push_back(c.decks[i]);
+            if (!c.split) {
+                // Each deck's own movie: deck i has i + 2 slides.
+                EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/" + c.renamedTo[i] + ".swf")),
+                          static_cast<int>(i) + 2);
+            }
+        }
+        std::vector<std::string> contexts;
+        for (const auto& entry : reports.entries()) {
+            EXPECT_EQ(entry.kind, ReportKind::Warning) << entry.text;
+            EXPECT_NE(entry.text.find(entry.context), std::string::npos) << entry.text;
+            EXPECT_NE(entry.text.find(" converted earlier in this run"), std::string::npos);
+            contexts.push_back(entry.context);
+        }
+        std::sort(contexts.begin(), contexts.end());
+        std::sort(expectedContexts.begin(), expectedContexts.end());
+        EXPECT_EQ(contexts, expectedContexts);
+        if (!c.split) {
+            // The first deck's movie is its own (two slides), not written over.
+            std::string first = fs::path(c.decks[0]).stem().string();
+            EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/" + first + ".swf")), 2);
+        }
+    }
+}
+
+TEST_F(ConvertAllTest, RenamedDeckWarningNamesBothDecks) {
+    office.AddDeck("/one/deck.ppt", Deck(1));
+    office.AddDeck("/two/deck.pps", Deck(1));
+    test::ReportCapture reports;
+    Convert({"/one/deck.ppt", "/two/deck.pps"});
+    EXPECT_EQ(reports.texts(),
+              std::vector<std::string>{"The output of /two/deck.pps is named \"deck-2\" instead "
+                                       "of \"deck\": /one/deck.ppt, converted earlier in this "
+                                       "run, writes under that name."});
+}
+
+// Stored sizes are used as they are; only a size that cannot be drawn is refused, before
+// the office starts.
+TEST_F(ConvertAllTest, StoredFrameSizesOutsideTheOptionsRange) {
+    struct Case {
+        int32_t width, height;
+        const char* error;  // "" when the deck converts
+    };
+    const Case cases[] = {
+        {2400, 1800, ""},
+        {15, 2049, ""},
+        {0, 480, "The frame width 0 pixels cannot be rendered: it must be between 1 and 32767."},
+        {640, -5, "The frame height -5 pixels cannot be rendered: it must be between 1 and 32767."},
+        {40000, 480,
+         "The frame width 40000 pixels cannot be rendered: it must be between 1 and 32767."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        fs::remove_all(out);
+        fs::create_directories(out);
+        office::FakeOffice decks;
+        decks.AddDeck("/decks/deck.pptx", Deck(2));
+        hooks.startOffice = decks.Factory();
+        settings.Width = c.width;
+        settings.Height = c.height;
+        test::ReportCapture reports;
+        ConversionSummary summary = Convert({"/decks/deck.pptx"});
+        if (*c.error) {
+            EXPECT_EQ(summary.failed, 1);
+            EXPECT_EQ(reports.texts(), std::vector<std::string>{c.error});
+            EXPECT_EQ(decks.Started(), 0);
+            EXPECT_TRUE(Listing(out).empty());
+        } else {
+            EXPECT_EQ(summary.converted, 1);
+            EXPECT_TRUE(reports.texts().empty()) << reports.texts()[0];
+            EXPECT_EQ(Listing(out), (std::set<std::string>{"deck.swf", "deck.htm"}));
+            EXPECT_NE(test::ReadFile(out + "/deck.htm")
+                          .find("WIDTH=\"" + std::to_string(c.width) + "\" HEIGHT=\"" +
+                                std::to_string(c.height) + "\""),
+                      std::string::npos);
+        }
+    }
+}
+
+// 80 CJK characters are 240 bytes: every final name fits in the 255 a name may have.
+TEST_F(ConvertAllTest, LongDeckNamesConvert) {
+    std::string base;
+    for (int i = 0; i < 80; ++i)
+        base += "\xE6\xBC\xA2";
+    for (int split : {0, 1}) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        office::FakeOffice decks;
+        decks.AddDeck("/decks/" + base + ".pptx", Deck(2));
+        hooks.startOffice = decks.Factory();
+        settings.SplitPPT = split;
+        test::ReportCapture reports;
+        ConversionSummary summary = Convert({"/decks/" + base + ".pptx"});
+        EXPECT_EQ(summary.converted, 1) << (reports.texts().empty() ? "" : reports.texts()[0]);
+        std::set<std::string> expected = {base + ".swf", base + ".htm"};
+        if (split)
+            expected = {base + "_0001.swf", base + "_0002.swf", base + ".htm", base + "_0002.htm"};
+        EXPECT_EQ(Listing(out), expected);
+    }
 }
 
 TEST_F(ConvertAllTest, NoDeckStartsAfterAStopRequest) {

@@ -137,9 +137,8 @@ TEST(HtmlPageTest, UnwritablePageReportsItsPath) {
     EXPECT_EQ(capture.entries()[0].kind, ReportKind::Error);
 }
 
+// Also as root, which passes every access check: the mode bits say read-only.
 TEST(HtmlPageTest, ReadOnlyPageIsNotReplaced) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
     std::string dir = test::MakeTempDir("readonly");
     std::string pagePath = dir + "/deck.htm";
     test::WriteFile(pagePath, "old");
@@ -150,6 +149,14 @@ TEST(HtmlPageTest, ReadOnlyPageIsNotReplaced) {
     EXPECT_FALSE(WriteHtmlPage(page, pagePath));
     EXPECT_EQ(test::ReadFile(pagePath), "old");
     ASSERT_EQ(capture.texts().size(), 1u);
+    EXPECT_EQ(capture.texts()[0], "Exception when output html file " + pagePath + "!");
+    struct stat st;
+    ASSERT_EQ(::stat(pagePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"deck.htm"});
 }
 
 }  // namespace

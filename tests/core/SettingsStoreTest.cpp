@@ -1,4 +1,4 @@
-#include "platform/SettingsStore.h"
+#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +128,29 @@ TEST_F(SettingsStoreTest, OutputFolderIsCreatedOneLevelOnly) {
     SettingsStore::Load(loaded);
     EXPECT_EQ(loaded.OutputDir, wanted);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(wanted)));
+}
+
+// The converter's --output-dir replaces the stored folder, so reading the store for it
+// creates neither that folder nor the documents folder; the values are those of Load.
+TEST_F(SettingsStoreTest, ReadCreatesNoFolder) {
+    for (bool stored : {true, false}) {
+        SetUp();
+        const std::string wanted = test::MakeTempDir("stored") + "/out";
+        if (stored)
+            Put("OutputDir", QString::fromStdString(wanted));
+        Put("Width", 2400);
+        ConversionSettings read;
+        SettingsStore::Read(read);
+        EXPECT_EQ(read.Width, 2400);
+        EXPECT_EQ(
+            read.OutputDir,
+            stored ? wanted : (Documents() + QStringLiteral("/My Converted Files")).toStdString());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(wanted)));
+        EXPECT_FALSE(QFileInfo::exists(Documents()));
+        ConversionSettings loaded;
+        SettingsStore::Load(loaded);
+        EXPECT_EQ(loaded, read);
+    }
 }
 
 }  // namespace

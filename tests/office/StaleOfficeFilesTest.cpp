@@ -97,8 +97,28 @@ TEST(StaleOfficeFilesTest, RemovesOnlyWhatOfficesOfEndedOwnersLeft) {
     fs::remove_all(pipes);
 }
 
+// A folder that is missing is no error, and what the other folder holds is still judged
+// as ever: a stale pipe goes without its private folder, a private folder stays
+// without a pipe naming it.
 TEST(StaleOfficeFilesTest, AMissingFolderIsNoError) {
-    RemoveStaleOfficeFiles("/nonexistent/lumivane-test", "/nonexistent/lumivane-test");
+    char templ[] = "/tmp/lvstale-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const std::string pipes = templ;
+    const std::string temp = test::MakeTempDir("t");
+    const std::string missing = temp + "/missing";
+    const std::string pipe =
+        pipes + "/OSL_PIPE_" + std::to_string(getuid()) + "_" + OfficePipeName(DeadPid(), "gggggg");
+    MakeSocketFile(pipe, false);
+    fs::create_directories(temp + "/lvoffice-gggggg");
+
+    EXPECT_NO_THROW(RemoveStaleOfficeFiles(pipes, missing));
+    EXPECT_FALSE(fs::exists(pipe));
+    EXPECT_FALSE(fs::exists(missing));
+
+    EXPECT_NO_THROW(RemoveStaleOfficeFiles(missing, temp));
+    EXPECT_TRUE(fs::exists(temp + "/lvoffice-gggggg"));
+    EXPECT_FALSE(fs::exists(missing));
+    fs::remove_all(pipes);
 }
 
 }  // namespace

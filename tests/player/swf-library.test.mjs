@@ -23,13 +23,25 @@ describe("SWF library in Ruffle", () => {
   const player = usePlayer();
 
   // Which of the three coloured frames the stage shows (1-based), from its centre.
-  async function shownFrame() {
+  async function frameNow() {
     const shot = await player.screenshot();
     const centre = shot.pixel(shot.width >> 1, shot.height >> 1);
     const index = FRAME_COLORS.findIndex((c) => colorDistance(c, centre) <= 2);
     assert.ok(index >= 0, `the stage shows ${centre}, not a frame colour`);
     assert.ok(shot.isUniform(centre), "a frame fills the whole stage with one colour");
     return index + 1;
+  }
+
+  // The frame shown once the player has caught up: on a loaded machine an input may take
+  // longer than the player's settling time to show, so the stage is looked at again until
+  // it shows `expected` or two seconds have passed with no change to it.
+  async function shownFrame(expected) {
+    let frame = await frameNow();
+    for (let waited = 0; expected !== undefined && frame !== expected && waited < 2000; waited += 50) {
+      await player.waitMs(50);
+      frame = await frameNow();
+    }
+    return frame;
   }
 
   test("a full-stage JPEG shows the picture as decoded", async () => {
@@ -49,7 +61,7 @@ describe("SWF library in Ruffle", () => {
 
   test("an invisible stage-wide button advances one frame per click", async () => {
     await player.openMovie(movie("stage-button.swf"), 240, 180);
-    assert.equal(await shownFrame(), 1, "the button has no visible state");
+    assert.equal(await shownFrame(1), 1, "the button has no visible state");
     await player.mouseMove(120, 90);
     assert.equal(await shownFrame(), 1, "hovering shows nothing");
     const clicks = [
@@ -59,7 +71,7 @@ describe("SWF library in Ruffle", () => {
     ];
     for (const [x, y, frame] of clicks) {
       await player.click(x, y);
-      assert.equal(await shownFrame(), frame, `after a click at (${x}, ${y})`);
+      assert.equal(await shownFrame(frame), frame, `after a click at (${x}, ${y})`);
     }
     const buttons = player.swf.placementsAt(200);
     assert.equal(buttons.length, 1, "the button is placed once, in frame 1, at depth 200");
@@ -68,7 +80,7 @@ describe("SWF library in Ruffle", () => {
 
   test("a key-down clip action moves frames on the navigation keys", async () => {
     await player.openMovie(movie("keyboard.swf"), 240, 180);
-    assert.equal(await shownFrame(), 1);
+    assert.equal(await shownFrame(1), 1);
     const steps = [
       ["ArrowRight", 2],
       ["ArrowRight", 3],
@@ -84,7 +96,7 @@ describe("SWF library in Ruffle", () => {
     ];
     for (const [key, frame] of steps) {
       await player.key(key);
-      assert.equal(await shownFrame(), frame, `after ${key}`);
+      assert.equal(await shownFrame(frame), frame, `after ${key}`);
     }
     const [handler] = player.swf.placementsAt(10);
     assert.ok(handler, "the handler clip sits at depth 10");
@@ -94,19 +106,21 @@ describe("SWF library in Ruffle", () => {
 
   test("a timed frame action plays on after its delay, once per frame", async () => {
     await player.openMovie(movie("timed.swf"), 160, 120);
-    await player.waitForTraces(3);
-    const arrivals = await player.timedTraces();
-    assert.deepEqual(arrivals.map((t) => t.text), ["frame 1", "frame 2", "frame 3"]);
-    // Ruffle catches up on a late tick by running timers up to ~80 ms early, so the bound
-    // allows for that; a delay that is dropped or misread still fails it.
+    await player.waitForTraces(6);
+    const traces = await player.traces();
+    assert.deepEqual(traces.filter((t, i) => i % 2 === 0), ["frame 1", "frame 2", "frame 3"]);
+    // Each frame traces the movie's own clock (getTimer) as it runs. The page's clock
+    // would not do: on a loaded machine a stalled tick delivers traces late and then
+    // together, so their arrival times say little about the delays between frames.
+    const times = traces.filter((t, i) => i % 2 === 1).map(Number);
     for (const i of [1, 2]) {
-      const gap = arrivals[i].at - arrivals[i - 1].at;
-      assert.ok(gap >= 350, `frame ${i + 1} ran ${gap.toFixed(0)} ms after frame ${i}, before the 500 ms delay`);
+      const gap = times[i] - times[i - 1];
+      assert.ok(gap >= 450, `frame ${i + 1} ran ${gap} ms after frame ${i}, before the 500 ms delay`);
     }
-    assert.equal(await shownFrame(), 3);
+    assert.equal(await shownFrame(3), 3);
     // The interval was cleared: another play() on the last frame would wrap to frame 1.
     await player.waitMs(1200);
-    assert.equal((await player.traces()).length, 3, "no frame runs again");
+    assert.equal((await player.traces()).length, 6, "no frame runs again");
     assert.equal(await shownFrame(), 3, "the last frame stops");
   });
 

@@ -94,6 +94,11 @@ TEST_F(BuildSlideImageMovieTest, HeaderCarriesVersionRateStageAndBackground) {
         {16, 16, 0, {0, 0, 0}, 1},
         {2048, 1536, 0x000000FF, {255, 0, 0}, 2},
         {800, 600, 0x00123456, {0x56, 0x34, 0x12}, 1},
+        // Sizes stored outside the Options page's 16..2048 are drawn as they are.
+        {2400, 1800, 0, {0, 0, 0}, 2},
+        {15, 2049, 0, {0, 0, 0}, 2},
+        {1, 1, 0, {0, 0, 0}, 1},
+        {32767, 16, 0, {0, 0, 0}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -300,9 +305,15 @@ TEST_F(BuildSlideImageMovieTest, FailuresWriteNothing) {
     const Case cases[] = {
         {"zero width", 0, 480, 2, false, {}, false, "width 0 pixels"},
         {"negative height", 640, -1, 2, false, {}, false, "height -1 pixels"},
-        {"width 15", 15, 480, 2, false, {}, false, "width 15 pixels"},
-        {"height 2049", 640, 2049, 2, false, {}, false, "height 2049 pixels"},
-        {"huge", 100000, 480, 2, false, {}, false, "width 100000 pixels"},
+        {"height 32768", 640, 32768, 2, false, {}, false, "height 32768 pixels"},
+        {"huge",
+         100000,
+         480,
+         2,
+         false,
+         {},
+         false,
+         "width 100000 pixels cannot be rendered: it must be between 1 and 32767."},
         {"smallest", INT_MIN, 480, 2, false, {}, false, "width -2147483648 pixels"},
         {"no image", 640, 480, 0, false, {}, false, "gave no slide image"},
         {"too few timings",

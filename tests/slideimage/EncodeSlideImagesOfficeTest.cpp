@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "TestEnvironment.h"
@@ -71,11 +74,20 @@ TEST(EncodeSlideImagesOffice, SampleDecks) {
         {"poi-2411-Performance_Up.pptx", 48, {}},  // two hidden slides among them
         {"aspose-SimpleAnimations.pptx", 4, {}},
     };
+    // The shared folder holds a fixed set of decks: one missing is a fault of the set,
+    // said as such, never a pass that checked nothing.
+    std::vector<std::string> missing;
     for (const DeckCase& c : cases) {
         if (std::filesystem::exists(samples + "/" + c.file)) {
             ExportAndEncode(samples + "/" + c.file, c, 640, 480);
+        } else {
+            missing.push_back(c.file);
         }
     }
+    if (missing.size() == std::size(cases))
+        GTEST_SKIP() << "none of the sample decks is in " << samples;
+    for (const std::string& file : missing)
+        ADD_FAILURE() << "sample deck missing: " << samples << "/" << file;
 }
 
 }  // namespace

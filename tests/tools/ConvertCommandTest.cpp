@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -195,7 +196,8 @@ TEST_F(ConvertCommandTest, BadDecksFailOneLineEachAndGoodDecksConvert) {
 }
 
 TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
-    // Two decks named alike from different folders: the later one's files win, in both.
+    // Decks named alike (from different folders, or with another extension): each keeps
+    // its own files, the later ones renamed "fixture-2", "fixture-3", in both runs.
     std::string other = root + "/other";
     fs::create_directories(other);
     fs::copy_file(Fixture("twelve.pptx"), other + "/fixture.pptx");
@@ -216,11 +218,29 @@ TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
         for (const std::string& name : listings.back())
             bytes += test::ReadFile(folder + "/" + name);
         movies.push_back(bytes);
-        EXPECT_EQ(SwfFrames(folder + "/fixture.swf"), 12);  // the last "fixture" deck wins
+        EXPECT_EQ(SwfFrames(folder + "/fixture.swf"), 6);
+        EXPECT_EQ(SwfFrames(folder + "/fixture-2.swf"), 6);
+        EXPECT_EQ(SwfFrames(folder + "/fixture-3.swf"), 12);
+        EXPECT_TRUE(fs::exists(folder + "/fixture-3.htm"));
     }
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_TRUE(movies[0] == movies[1]) << "the files differ between --jobs 1 and --jobs 2";
     ExpectNothingLeftBehind();
+}
+
+// The stored output folder is not used when --output-dir is given, so it is not made.
+TEST_F(ConvertCommandTest, OutputDirOptionLeavesTheStoredFolderAlone) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string store = std::string(config) + "/Corvanti/Lumivane.conf";
+    const std::string stored = root + "/stored";
+    fs::create_directories(fs::path(store).parent_path());
+    test::WriteFile(store, "[General]\nOutputDir=" + stored + "\nOpenDest=0\n");
+    ConverterResult r = Run({"--quiet", "--output-dir", out, Fixture("fixture.pptx")});
+    fs::remove(store);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GT(SwfFrames(out + "/fixture.swf"), 0);
+    EXPECT_FALSE(fs::exists(stored));
 }
 
 TEST_F(ConvertCommandTest, KeepAnimationsIsNotAvailableYet) {
@@ -263,6 +283,40 @@ TEST_F(ConvertCommandTest, InterruptCancelsCleanly) {
     EXPECT_NE(test::ReadFile(errFile).find("interrupted"), std::string::npos);
     EXPECT_FALSE(fs::exists(out + "/twelve.swf"));  // no further deck started
     ExpectNothingLeftBehind();
+}
+
+// Ctrl-C during a long export (LibreOffice takes about half a minute over this deck's
+// PDF) ends the office at once instead of when its export is done; a second Ctrl-C ends
+// the converter at once. Either way nothing is left behind.
+TEST_F(ConvertCommandTest, InterruptEndsTheOfficeAtOnce) {
+    if (test::SamplesDir().empty())
+        GTEST_SKIP() << "no shared samples";
+    const std::string deck = test::SamplesDir() + "/poi-2411-Performance_Up.pptx";
+    for (int signals : {1, 2}) {
+        SCOPED_TRACE(signals);
+        std::string errFile = root + "/long.err";
+        pid_t pid = test::StartConverter({"--defaults", "--output-dir", out, deck}, tmp,
+                                         root + "/long.out", errFile);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (test::ReadFile(errFile).find("Analyzing") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Well into the export: the office is started and working.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        const auto interrupted = std::chrono::steady_clock::now();
+        for (int i = 0; i < signals; ++i) {
+            if (i > 0)  // a second Ctrl-C while the first one's clean-up runs
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(pid, SIGINT);
+        }
+        int exitCode = test::WaitConverter(pid);
+        const auto took = std::chrono::steady_clock::now() - interrupted;
+        EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
+        // Not a timing check: the export alone would take far longer than this.
+        EXPECT_LT(took, std::chrono::seconds(12));
+        EXPECT_FALSE(fs::exists(out + "/poi-2411-Performance_Up.swf"));
+        ExpectNothingLeftBehind();
+    }
 }
 
 }  // namespace

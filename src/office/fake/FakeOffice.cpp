@@ -1,5 +1,6 @@
 #include "office/fake/FakeOffice.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -145,7 +146,7 @@ public:
     ~FakeApplication() override { Quit(); }
     std::unique_ptr<office::Presentations> Presentations() override {
         state_->Enter("Application.Presentations");
-        if (quit_)
+        if (quit_ || aborted_)
             throw AutomationError(ErrorCode::OfficeClosed, "the application has quit");
         return std::make_unique<FakePresentations>(state_);
     }
@@ -158,9 +159,16 @@ public:
         --state_->running;
     }
 
+    void Abort() override {
+        aborted_ = true;
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->calls.push_back("Application.Abort");
+    }
+
 private:
     std::shared_ptr<State> state_;
     bool quit_ = false;
+    std::atomic<bool> aborted_{false};
 };
 
 }  // namespace

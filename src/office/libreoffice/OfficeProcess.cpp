@@ -4,14 +4,17 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -97,7 +100,42 @@ void SeedProfile(const std::string& profile, const std::string& version) {
     _exit(127);
 }
 
+// The session folder an office makes in the temporary folder is "lu" + its process id
+// + five letters or digits + ".tmp"; an office that is killed leaves it behind. Only a
+// folder of ours with exactly that shape goes.
+void RemoveSessionFolders(const std::vector<int>& pids) {
+    std::error_code ec;
+    for (fs::directory_iterator it(TempFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (int pid : pids) {
+            const std::string head = "lu" + std::to_string(pid);
+            if (name.size() != head.size() + 5 + 4 || name.compare(0, head.size(), head) != 0 ||
+                name.compare(name.size() - 4, 4, ".tmp") != 0)
+                continue;
+            bool shaped = true;
+            for (size_t i = head.size(); i < head.size() + 5; ++i)
+                shaped = shaped && std::isalnum(static_cast<unsigned char>(name[i]));
+            struct stat info {};
+            if (!shaped || lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+                info.st_uid != getuid())
+                continue;
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+}
+
+// Every office of this process, for EndEveryOffice.
+std::mutex g_officesMutex;
+std::set<OfficeProcess*> g_offices;
+
 }  // namespace
+
+void EndEveryOffice() {
+    std::lock_guard<std::mutex> lock(g_officesMutex);
+    for (OfficeProcess* office : g_offices)
+        office->KillAndRemoveFiles();
+}
 
 OfficeProcess::OfficeProcess(const std::string& programFolder)
     : program_(programFolder + "/soffice.bin") {
@@ -124,6 +162,10 @@ OfficeProcess::OfficeProcess(const std::string& programFolder)
         throw AutomationError(
             ErrorCode::OfficeNotStarted,
             "cannot prepare the office's profile in " + folder_ + ": " + e.what());
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_officesMutex);
+        g_offices.insert(this);
     }
     keeper_ = std::thread(&OfficeProcess::Keep, this);
 }
@@ -167,6 +209,7 @@ void OfficeProcess::Keep() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pid_ = pid;
+            officePids_.push_back(pid);
             if (killRequested_) {
                 kill(-pid, SIGKILL);
                 kill(pid, SIGKILL);
@@ -273,10 +316,27 @@ void OfficeProcess::RecordSocketFiles() {
     }
 }
 
+void OfficeProcess::KillAndRemoveFiles() {
+    Kill();
+    std::vector<int> pids;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pids = officePids_;
+    }
+    std::error_code ignored;
+    fs::remove(PipeFile(), ignored);
+    fs::remove_all(folder_, ignored);
+    RemoveSessionFolders(pids);
+}
+
 void OfficeProcess::Remove() {
     if (removed_)
         return;
     removed_ = true;
+    {
+        std::lock_guard<std::mutex> lock(g_officesMutex);
+        g_offices.erase(this);
+    }
     if (keeper_.joinable()) {
         if (!WaitForEnd(std::chrono::milliseconds(0)))
             Kill();
@@ -291,6 +351,7 @@ void OfficeProcess::Remove() {
         fs::remove(path, ignored);
     if (!folder_.empty())
         fs::remove_all(folder_, ignored);
+    RemoveSessionFolders(officePids_);
 }
 
 }  // namespace lv::office

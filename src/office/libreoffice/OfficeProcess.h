@@ -46,8 +46,12 @@ public:
 
     // Kills the office (and anything it started) at once.
     void Kill();
-    // Kills the office if needed, waits for it, and removes the private folder and the
-    // pipe file. Safe to call twice.
+    // Kills the office and removes its files at once, without waiting for it to end:
+    // for a program about to end abruptly.
+    void KillAndRemoveFiles();
+    // Kills the office if needed, waits for it, and removes the private folder, the
+    // pipe file and the session folder it made in the temporary folder. Safe to call
+    // twice.
     void Remove();
 
 private:
@@ -66,7 +70,13 @@ private:
     int status_ = 0;
     bool removed_ = false;
     std::vector<std::string> socketFiles_;
+    std::vector<int> officePids_;  // every process the office ran as (it may restart)
     std::thread keeper_;
 };
+
+// Kills every office this process runs and removes their private folders and pipe
+// files, at once, without waiting: for a program about to end abruptly (a second
+// Ctrl-C). Their sessions are unusable afterwards.
+void EndEveryOffice();
 
 }  // namespace lv::office

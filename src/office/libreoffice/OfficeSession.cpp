@@ -121,13 +121,26 @@ void OfficeSession::Connect(std::chrono::milliseconds startTimeout) {
 }
 
 void OfficeSession::CheckOpen(const std::string& what) const {
+    if (aborted_ && !closed_) {
+        throw AutomationError(ErrorCode::OfficeClosed,
+                              "LibreOffice was ended while " + what + ": cancelled");
+    }
     if (closed_) {
         throw AutomationError(ErrorCode::OfficeClosed,
                               "LibreOffice has already been closed (while " + what + ")");
     }
 }
 
+void OfficeSession::Abort() {
+    aborted_ = true;
+    process_->Kill();
+}
+
 AutomationError OfficeSession::Lost(const std::string& what) {
+    if (aborted_) {
+        return AutomationError(ErrorCode::OfficeClosed,
+                               "LibreOffice was ended while " + what + ": cancelled");
+    }
     if (watchdog_->Fired()) {
         return AutomationError(ErrorCode::OfficeNotResponding,
                                "LibreOffice stopped answering while " + what +
@@ -149,7 +162,7 @@ void OfficeSession::ThrowCurrentAs(const std::string& what) {
     } catch (const lang::DisposedException&) {
         throw Lost(what);
     } catch (const uno::Exception& e) {
-        if (watchdog_->Fired() || process_->HasEnded())
+        if (aborted_ || watchdog_->Fired() || process_->HasEnded())
             throw Lost(what);
         throw AutomationError(ErrorCode::Failed,
                               "LibreOffice failed while " + what + ": " + FromOffice(e.Message));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,10 @@ public:
     void Track(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);
     void Untrack(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);
 
+    // Kills the office at once from any thread (the conversion was cancelled): the call
+    // in progress fails with an error saying so. Quit still cleans up.
+    void Abort();
+
     // Terminate, wait, kill; then remove the profile and the pipe. Never throws.
     void Quit();
     bool Closed() const { return closed_; }
@@ -73,6 +78,7 @@ private:
     std::mutex documentsMutex_;
     std::vector<com::sun::star::uno::Reference<com::sun::star::lang::XComponent>> documents_;
     bool closed_ = false;
+    std::atomic<bool> aborted_{false};
     std::chrono::duration<double> startDuration_{0};
 };
 

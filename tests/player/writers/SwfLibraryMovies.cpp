@@ -112,8 +112,9 @@ void WriteTimed(const MovieFolder& out) {
         "stop();id = setInterval(function(){play(); clearInterval(id);}, 500);";
     Movie movie = out.newMovie(width, height, kWhite);
     AddColorFrames(movie, out, width, height,
-                   {"trace(\"frame 1\");" + timed, "trace(\"frame 2\");" + timed,
-                    "trace(\"frame 3\");stop();"});
+                   {"trace(\"frame 1\");trace(getTimer());" + timed,
+                    "trace(\"frame 2\");trace(getTimer());" + timed,
+                    "trace(\"frame 3\");trace(getTimer());stop();"});
     out.save(movie, "timed.swf");
 }
 

@@ -16,8 +16,13 @@ struct SettingsStore {
     static std::string DefaultOutputDir();
 
     // Fills `settings` from the store; values are taken as stored, without range checks.
-    // Creates the output folder (one level) when it does not exist.
+    // Creates the documents folder, and the output folder (one level) when it does not
+    // exist.
     static void Load(ConversionSettings& settings);
+
+    // Fills `settings` from the store as Load does, but creates no folder: for the
+    // converter, whose --output-dir may replace the stored folder.
+    static void Read(ConversionSettings& settings);
 
     // Writes every value.
     static void Save(const ConversionSettings& settings);

@@ -1,4 +1,4 @@
-#include "platform/SettingsStore.h"
+#include "core/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,24 +32,31 @@ void WriteInt(QSettings& store, const char* name, int32_t value) {
     store.setValue(QLatin1String(name), value);
 }
 
+QString DocumentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 }  // namespace
 
 std::string SettingsStore::DefaultOutputDir() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = DocumentsFolder();
     QDir().mkpath(documents);
     return (documents + QStringLiteral("/My Converted Files")).toStdString();
 }
 
 void SettingsStore::Load(ConversionSettings& s) {
-    const QSettings store = Store();
-    const std::string defaultDir = DefaultOutputDir();
-    s.OutputDir = store.value(QStringLiteral("OutputDir"), QString::fromStdString(defaultDir))
-                      .toString()
-                      .toStdString();
+    QDir().mkpath(DocumentsFolder());
+    Read(s);
     const QString outputDir = QString::fromStdString(s.OutputDir);
     if (!outputDir.isEmpty() && !QFileInfo::exists(outputDir)) {
         QDir().mkdir(outputDir);  // one level only; a failure is ignored
     }
+}
+
+void SettingsStore::Read(ConversionSettings& s) {
+    const QSettings store = Store();
+    const QString defaultDir = DocumentsFolder() + QStringLiteral("/My Converted Files");
+    s.OutputDir = store.value(QStringLiteral("OutputDir"), defaultDir).toString().toStdString();
     s.SplitPPT = ReadInt(store, "SplitPPT", 0);
     s.GenHTML = ReadInt(store, "GenHTML", 1);
     s.NoBrand = ReadInt(store, "NoBrand", 0);
