@@ -414,8 +414,9 @@ TEST_F(BuildSlideImageMovieEndsTest, NoPrintLabelsTheFirstFrameOnly) {
         const SwfMovie m = Build(options, 3, {});
         int frame = -1;
         EXPECT_EQ(FrameLabels(m.timeline, "!#p", &frame), noPrint ? 1 : 0);
-        if (noPrint)
+        if (noPrint) {
             EXPECT_EQ(frame, 0);
+        }
         EXPECT_EQ(m.headerFrameCount, 3);
     }
 }
