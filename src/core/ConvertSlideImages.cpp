@@ -109,6 +109,9 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
         return JobOutcome::Failed;
     TempFolderGuard removeTempFolder(job.tempFolder);
     ExportSession session;
+    // The office draws each slide at the frame size, and the pictures are encoded while
+    // it draws the next ones.
+    session.frame = {job.Width, job.Height, job.JpgQlt};
     bool exported = startOffice ? ExportPresentation(job.sourcePath, job.readTimings != 0,
                                                      job.tempFolder, session, startOffice)
                                 : ExportPresentation(job.sourcePath, job.readTimings != 0,
