@@ -34,6 +34,7 @@ from PIL import Image, ImageFilter
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import lo_office  # noqa: E402
+import uno  # noqa: E402
 from lo_office import file_url, props  # noqa: E402
 SAMPLES = os.path.join(os.path.dirname(ROOT), "shared", "samples")
 DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.pptx"),
