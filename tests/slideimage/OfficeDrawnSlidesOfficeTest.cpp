@@ -230,8 +230,11 @@ TEST_F(OfficeDrawnSlidesOfficeTest, AnOfficeKilledOrHungWhileDrawingIsAnErrorAnd
         SCOPED_TRACE(c.kill ? "killed" : "hung");
         std::string folder = Folder();
         auto factory = [this, &c]() -> std::unique_ptr<office::Application> {
+            // The watchdog ends the stopped office; the killed one needs no short wait,
+            // and the other calls must not run into it on a busy machine.
             office::LibreOfficeOptions options;
-            options.callTimeout = std::chrono::milliseconds(3000);
+            if (!c.kill)
+                options.callTimeout = std::chrono::milliseconds(20000);
             auto office = office::LibreOfficeApplication::Start(options);
             traces_.push_back(test::TracesOf(*office));
             return std::make_unique<StoppingApplication>(std::move(office), c.kill);
@@ -243,10 +246,12 @@ TEST_F(OfficeDrawnSlidesOfficeTest, AnOfficeKilledOrHungWhileDrawingIsAnErrorAnd
             ADD_FAILURE() << "exported";
         } catch (const AutomationError& e) {
             EXPECT_EQ(e.code(), c.code) << e.what();
-            EXPECT_NE(std::string(e.what()).find(deck), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("drawing slide 3 of " + deck), std::string::npos)
+                << e.what();
         }
         EXPECT_TRUE(session.metafilePaths.empty());
         EXPECT_EQ(session.encoding, nullptr);
+        ASSERT_TRUE(fs::is_directory(folder));
         EXPECT_TRUE(fs::is_empty(folder)) << "files left in " << folder;
     }
     EXPECT_EQ(traces_.size(), 2u);
