@@ -9,13 +9,25 @@
    Goal: ratio <= 0.6.
 
     /usr/bin/python3 bench/convert.py --build BUILD [--runs N] [--deck DECK] [DECK ...]
+    /usr/bin/python3 bench/convert.py --build BUILD --each [--runs N] [DECK ...]
+
+With --each, the first comparison is made for every DECK (default: every deck of
+../shared/samples that LibreOffice loads, as its manifest says), without warm-up runs,
+and the sums of the medians give the ratio for the whole set. Goals: every deck <= 0.8,
+the whole set <= 0.5.
+
+Besides the wall time, every run's CPU time (user + system of the whole process tree,
+the office included) is printed: on a shared, busy machine the CPU times stay
+comparable when the wall times do not.
 
 The batch is ten decks with distinct names, taken in turn from the DECKs given or else
 from the fixture decks, the example deck and, when ../shared/samples exists, a few
 sample decks.
 """
 import argparse
+import csv
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -26,31 +38,57 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOFFICE = "/usr/lib/libreoffice/program/soffice"
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+class Timing(float):
+    """A run's wall time in seconds, carrying the CPU time of its process tree."""
+
+    def __new__(cls, wall, cpu):
+        value = float.__new__(cls, wall)
+        value.cpu = cpu
+        return value
 
 def timed(command, env=None):
+    cpu = children_cpu()
     start = time.monotonic()
     result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
     elapsed = time.monotonic() - start
     if result.returncode != 0:
         sys.exit("failed (%d): %s\n%s" % (result.returncode, " ".join(command), result.stderr.decode()))
-    return elapsed
+    return Timing(elapsed, children_cpu() - cpu)
 
-
-def alternate(name_a, run_a, name_b, run_b, runs):
-    run_a()  # warm-up: files in the page cache, libraries loaded
-    run_b()
+def alternate(name_a, run_a, name_b, run_b, runs, warm_up=True):
+    """Runs A and B alternating; returns the medians (wall, CPU) of A and of B."""
+    if warm_up:
+        run_a()  # warm-up: files in the page cache, libraries loaded
+        run_b()
     a, b = [], []
     for _ in range(runs):
         a.append(run_a())
         b.append(run_b())
     ma, mb = statistics.median(a), statistics.median(b)
-    print("  %-28s median %6.2f s  (min %.2f, max %.2f)" % (name_a, ma, min(a), max(a)))
-    print("  %-28s median %6.2f s  (min %.2f, max %.2f)" % (name_b, mb, min(b), max(b)))
+    ca, cb = statistics.median([x.cpu for x in a]), statistics.median([x.cpu for x in b])
+    print("  %-28s median %6.2f s  (min %.2f, max %.2f)   CPU %6.2f s"
+          % (name_a, ma, min(a), max(a), ca))
+    print("  %-28s median %6.2f s  (min %.2f, max %.2f)   CPU %6.2f s"
+          % (name_b, mb, min(b), max(b), cb))
     ratios = [x / y for x, y in zip(a, b)]
-    print("  ratio of medians %.2f   (pairwise min %.2f, median %.2f, max %.2f)"
-          % (ma / mb, min(ratios), statistics.median(ratios), max(ratios)))
-    return ma / mb
+    print("  ratio of medians %.2f   (pairwise min %.2f, median %.2f, max %.2f)   CPU ratio %.2f"
+          % (ma / mb, min(ratios), statistics.median(ratios), max(ratios), ca / cb))
+    sys.stdout.flush()
+    return (ma, ca), (mb, cb)
 
+def loadable_samples():
+    samples = os.path.join(os.path.dirname(ROOT), "shared", "samples")
+    manifest = os.path.join(samples, "manifest.tsv")
+    if not os.path.exists(manifest):
+        return []
+    with open(manifest, newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return [os.path.join(samples, r["file"]) for r in rows
+            if r.get("loads_in_libreoffice", "").startswith("yes")]
 
 def default_decks():
     fixtures = os.path.join(ROOT, "tests", "fixtures", "decks")
@@ -66,12 +104,13 @@ def default_decks():
             decks.append(path)
     return [d for d in decks if os.path.exists(d)][:10]
 
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     parser.add_argument("--build", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--deck", default=os.path.join(ROOT, "examples", "example.pptx"))
+    parser.add_argument("--each", action="store_true",
+                        help="compare every deck with LibreOffice's conversion, no batch")
     parser.add_argument("decks", nargs="*")
     args = parser.parse_args()
     converter = os.path.join(os.path.abspath(args.build), "tools", "lumivane-convert")
@@ -87,6 +126,28 @@ def main():
                    "--convert-to", "pdf", "--outdir", pdf_out]
         # The profile is made once, outside the timed runs, as a user's would be.
         timed(soffice + [args.deck], env)
+
+        print("load: %s" % open("/proc/loadavg").read().strip())
+        if args.each:
+            decks = args.decks or loadable_samples()
+            total = [0.0, 0.0, 0.0, 0.0]
+            for n, deck in enumerate(decks):
+                print("%s" % os.path.basename(deck))
+                timed(soffice + [deck], env)
+                ours = lambda: timed([converter, "--defaults", "--quiet", "--output-dir",
+                                      os.path.join(work, "each%d" % n), deck], env)
+                theirs = lambda: timed(soffice + [deck], env)
+                (wa, ca), (wb, cb) = alternate("lumivane-convert", ours,
+                                               "soffice --convert-to pdf", theirs, args.runs,
+                                               warm_up=False)
+                for i, v in enumerate((wa, ca, wb, cb)):
+                    total[i] += v
+            print("All %d decks: lumivane-convert %.2f s (CPU %.2f s), soffice %.2f s "
+                  "(CPU %.2f s): ratio %.2f (CPU ratio %.2f)"
+                  % (len(decks), total[0], total[1], total[2], total[3],
+                     total[0] / total[2], total[1] / total[3]))
+            print("load: %s" % open("/proc/loadavg").read().strip())
+            return
 
         print("One deck: %s" % args.deck)
         ours = lambda: timed([converter, "--defaults", "--quiet", "--output-dir",
@@ -112,9 +173,9 @@ def main():
             return lambda: timed([converter, "--defaults", "--quiet", "--jobs", str(jobs),
                                   "--output-dir", out] + decks, env)
         alternate("--jobs 2", batch(2), "--jobs 1", batch(1), max(3, args.runs // 2))
+        print("load: %s" % open("/proc/loadavg").read().strip())
     finally:
         shutil.rmtree(work, ignore_errors=True)
-
 
 if __name__ == "__main__":
     main()

@@ -2,16 +2,18 @@
 """How faithful the slide images are: each JPEG against LibreOffice's own PNG export.
 
     /usr/bin/python3 bench/fidelity.py [--build DIR] [--width W] [--height H]
-                                       [--quality Q] [--keep DIR] [DECK ...]
+                                       [--quality Q] [--pdf] [--keep DIR] [DECK ...]
 
-For every slide of every deck: LibreOffice exports the slide as a PNG stretched to the
-frame size (GraphicExportFilter with PixelWidth and PixelHeight); the same slide goes
-through Lumivane's path (a single-page PDF rendered and JPEG-encoded by
-EncodeSlideImages, via the fidelity_render tool of the build folder). Both images are
-blurred by a Gaussian of 1.5 pixels, so that anti-aliasing differences between two good
-renderers do not dominate, and compared by PSNR over RGB. Blurred, identical renders
-score 30-35 dB, a wrong font about 17 dB, a wrong slide about 14 dB. Goal: no slide
-below 27 dB. --keep writes both images of every slide for a look by eye.
+For every slide of every deck: LibreOffice exports the slide as a PNG in the frame's
+geometry (GraphicExportFilter with PixelWidth and PixelHeight of W + 2 and H + 2, the
+one-pixel border dropped: the slide stretched over (-1, -1, W + 2, H + 2) of the frame);
+the same deck goes through Lumivane's export and encoding (the fidelity_render tool of
+the build folder: the office drawing the slides, or with --pdf single-page PDFs rendered
+by poppler). Both images are blurred by a Gaussian of 1.5 pixels, so that anti-aliasing
+differences between two good renderers do not dominate, and compared by PSNR over RGB.
+What is measured is the renderer and the JPEG, not the designed overlap. Goal: median
+at least 40 dB, no slide below 35 dB. --keep writes both images of every slide for a
+look by eye.
 
 Without decks: the project's fixture and example decks and, when ../shared/samples
 exists, a handful of the shared sample decks.
@@ -32,6 +34,7 @@ from PIL import Image, ImageFilter
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import lo_office  # noqa: E402
+import uno  # noqa: E402
 from lo_office import file_url, props  # noqa: E402
 SAMPLES = os.path.join(os.path.dirname(ROOT), "shared", "samples")
 DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.pptx"),
@@ -40,7 +43,8 @@ DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", "fixture.pptx"
 DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-54880_chinese.ppt", "poi-slide_master.ppt",
                    "poi-testPPT.ppsx", "openxmlsdk-test.pptx", "aspose-SimpleAnimations.pptx",
                    "unstructured-eng_spa_mult.ppt", "poi-bug58718_008495.ppt"]
-GOAL_DB = 27.0
+GOAL_DB = 35.0
+GOAL_MEDIAN_DB = 40.0
 
 
 class Office(lo_office.Office):
@@ -50,7 +54,7 @@ class Office(lo_office.Office):
         super().__init__("lvfidelity")
 
     def export(self, deck, folder, width, height):
-        """LibreOffice's PNG of every slide, and a PDF of the deck, hidden slides included."""
+        """LibreOffice's PNG of every slide, hidden ones included, with the overlap."""
         doc = self.desktop.loadComponentFromURL(file_url(deck), "_blank", 0,
                                                 props(Hidden=True, ReadOnly=True))
         if doc is None:
@@ -63,15 +67,11 @@ class Office(lo_office.Office):
                     "com.sun.star.drawing.GraphicExportFilter", self.context)
                 exporter.setSourceDocument(pages.getByIndex(i))
                 data = uno.Any("[]com.sun.star.beans.PropertyValue",
-                               props(PixelWidth=width, PixelHeight=height))
+                               props(PixelWidth=width + 2, PixelHeight=height + 2))
                 png = os.path.join(folder, "lo%d.png" % (i + 1))
                 exporter.filter(props(URL=file_url(png), MediaType="image/png", FilterData=data))
                 pngs.append(png)
-            pdf = os.path.join(folder, "deck.pdf")
-            data = uno.Any("[]com.sun.star.beans.PropertyValue",
-                           props(ExportHiddenSlides=True, ExportNotesPages=False))
-            doc.storeToURL(file_url(pdf), props(FilterName="impress_pdf_Export", FilterData=data))
-            return pngs, pdf
+            return pngs
         finally:
             doc.close(True)
 
@@ -83,8 +83,10 @@ def blurred(path, width, height):
         white = Image.new("RGBA", image.size, (255, 255, 255, 255))
         image = Image.alpha_composite(white, image)
     image = image.convert("RGB")
+    if image.size == (width + 2, height + 2):
+        image = image.crop((1, 1, width + 1, height + 1))
     if image.size != (width, height):
-        image = image.resize((width, height), Image.LANCZOS)
+        sys.exit("%s is %dx%d, not %dx%d" % (path, image.size[0], image.size[1], width, height))
     return numpy.asarray(image.filter(ImageFilter.GaussianBlur(1.5)), dtype=numpy.float64)
 
 
@@ -99,6 +101,8 @@ def main():
     parser.add_argument("--width", type=int, default=640)
     parser.add_argument("--height", type=int, default=480)
     parser.add_argument("--quality", type=int, default=90)
+    parser.add_argument("--pdf", action="store_true",
+                        help="Lumivane's route through single-page PDFs instead of the office's drawing")
     parser.add_argument("--keep", help="folder that receives both images of every slide")
     parser.add_argument("decks", nargs="*")
     args = parser.parse_args()
@@ -117,11 +121,10 @@ def main():
         for n, deck in enumerate(decks):
             folder = os.path.join(work, str(n))
             os.makedirs(folder)
-            pngs, pdf = office.export(deck, folder, args.width, args.height)
-            subprocess.run(["pdfseparate", pdf, os.path.join(folder, "Slide%d.pdf")], check=True)
-            slides = [os.path.join(folder, "Slide%d.pdf" % (i + 1)) for i in range(len(pngs))]
-            subprocess.run([tool, folder, str(args.quality), str(args.width), str(args.height)]
-                           + slides, check=True)
+            pngs = office.export(deck, folder, args.width, args.height)
+            subprocess.run([tool] + (["--pdf"] if args.pdf else []) +
+                           [deck, folder, str(args.quality), str(args.width), str(args.height)],
+                           check=True)
             name = os.path.basename(deck)
             for i, png in enumerate(pngs):
                 jpg = os.path.join(folder, "Slide%d.jpg" % (i + 1))
@@ -142,8 +145,9 @@ def main():
         office.close()
         shutil.rmtree(work, ignore_errors=True)
     if scores:
-        print("%d slides: lowest %.2f dB, median %.2f dB; %d below %g dB"
-              % (len(scores), min(scores), sorted(scores)[len(scores) // 2], len(below), GOAL_DB))
+        median = sorted(scores)[len(scores) // 2]
+        print("%d slides: lowest %.2f dB, median %.2f dB (goal %g); %d below %g dB"
+              % (len(scores), min(scores), median, GOAL_MEDIAN_DB, len(below), GOAL_DB))
     return 0
 
 

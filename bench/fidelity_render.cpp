@@ -1,27 +1,49 @@
-// Renders slide PDFs to JPEG files through EncodeSlideImages, for bench/fidelity.py.
+// Writes the slide JPEGs of a deck for bench/fidelity.py, through the slide-image
+// engine's own export and encoding.
 //
-//     fidelity_render OUTDIR QUALITY WIDTH HEIGHT SLIDE1.pdf [SLIDE2.pdf ...]
+//     fidelity_render [--pdf] DECK OUTDIR QUALITY WIDTH HEIGHT
 //
-// Writes OUTDIR/Slide1.jpg, OUTDIR/Slide2.jpg, ... in the order given.
+// Writes OUTDIR/Slide1.jpg, OUTDIR/Slide2.jpg, ... in slide order. By default the office
+// draws the slides at the frame size (the converter's route); --pdf takes the route
+// through single-page PDFs rendered by poppler instead.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "office/AutomationError.h"
 #include "slideimage/EncodeSlideImages.h"
+#include "slideimage/ExportPresentation.h"
 
 int main(int argc, char** argv) {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: %s OUTDIR QUALITY WIDTH HEIGHT SLIDE.pdf...\n", argv[0]);
+    int first = 1;
+    bool pdf = false;
+    if (argc > 1 && std::strcmp(argv[1], "--pdf") == 0) {
+        pdf = true;
+        ++first;
+    }
+    if (argc - first != 5) {
+        std::fprintf(stderr, "usage: %s [--pdf] DECK OUTDIR QUALITY WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
-    const std::string out = argv[1];
-    const int quality = std::atoi(argv[2]), width = std::atoi(argv[3]), height = std::atoi(argv[4]);
-    std::vector<std::string> slides(argv + 5, argv + argc);
+    const std::string deck = argv[first], out = argv[first + 1];
+    const int quality = std::atoi(argv[first + 2]), width = std::atoi(argv[first + 3]),
+              height = std::atoi(argv[first + 4]);
+    lv::ExportSession session;
+    if (!pdf)
+        session.frame = {width, height, quality};
     lv::SlideImageList images;
-    if (!lv::EncodeSlideImages(slides, quality, width, height, images))
+    try {
+        if (!lv::ExportPresentation(deck, false, out + "/slides", session) ||
+            !lv::EncodeSlideImages(session, quality, width, height, images)) {
+            return 1;
+        }
+    } catch (const lv::office::AutomationError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    }
     for (size_t i = 0; i < images.buffers.size(); ++i) {
         std::string path = out + "/Slide" + std::to_string(i + 1) + ".jpg";
         std::ofstream file(path, std::ios::binary);

@@ -118,6 +118,9 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
         return JobOutcome::Failed;
     TempFolderGuard removeTempFolder(job.tempFolder);
     ExportSession session;
+    // The office draws each slide at the frame size, and the pictures are encoded while
+    // it draws the next ones.
+    session.frame = {job.Width, job.Height, job.JpgQlt};
     // A cancel during the export ends the office at once; the export then fails and the
     // job ends as cancelled, without a report.
     Cancellation& cancellation = progress.cancellation();

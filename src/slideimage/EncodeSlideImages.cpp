@@ -9,6 +9,7 @@
 #include "platform/Report.h"
 #include "platform/render/JpegEncoder.h"
 #include "platform/render/SlideRenderer.h"
+#include "slideimage/SlideEncoding.h"
 
 namespace lv {
 namespace {
@@ -50,7 +51,20 @@ void RenderSlides(const std::vector<std::string>& paths, int quality, int width,
 
 bool EncodeSlideImages(const ExportSession& session, int32_t quality, int32_t width, int32_t height,
                        SlideImageList& images) {
-    return EncodeSlideImages(session.metafilePaths, quality, width, height, images);
+    if (!session.encoding)
+        return EncodeSlideImages(session.metafilePaths, quality, width, height, images);
+    // The office drew pictures, encoded while it drew; asked for another frame or
+    // quality, the pictures are encoded again, and one of the wrong size is reported.
+    const int encoderQuality = static_cast<unsigned char>(quality);
+    SlideEncoding& encoding = *session.encoding;
+    if (encoding.width() == width && encoding.height() == height &&
+        encoding.quality() == encoderQuality) {
+        return encoding.Finish(images);
+    }
+    SlideEncoding again(width, height, encoderQuality);
+    for (const std::string& path : session.metafilePaths)
+        again.Add(path);
+    return again.Finish(images);
 }
 
 bool EncodeSlideImages(const std::vector<std::string>& slidePaths, int32_t quality, int32_t width,

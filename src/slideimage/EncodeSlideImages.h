@@ -15,7 +15,8 @@ namespace lv {
 // the low byte of `quality` (so 300 encodes at 44). Returns true when every slide was
 // encoded; at the first failure it reports "cannot render slide N of FILE: cause" or
 // "Failed to encode image!\n<the encoder's reason>" through ReportError and returns
-// false, keeping the images encoded before it.
+// false, keeping the images encoded before it. When the office drew the slides
+// (session.encoding), it collects the JPEGs encoded while the office drew them.
 bool EncodeSlideImages(const ExportSession& session, int32_t quality, int32_t width, int32_t height,
                        SlideImageList& images);
 

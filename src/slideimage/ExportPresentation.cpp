@@ -9,6 +9,8 @@
 #include "office/AutomationError.h"
 #include "office/LibreOfficeApplication.h"
 #include "platform/Report.h"
+#include "platform/render/SlidePicture.h"
+#include "slideimage/SlideEncoding.h"
 
 namespace lv {
 
@@ -42,6 +44,49 @@ std::vector<int32_t> ReadTimings(office::Slides& slides) {
             delay = 1;
     }
     return delays;
+}
+
+// Whether the office can draw the requested frame; other sizes take the PDF route, whose
+// renderer reports them.
+bool OfficeDraws(const SlideFrame& frame) {
+    return frame.width >= 1 && frame.height >= 1 && frame.width <= SlidePicture::kMaxSide &&
+           frame.height <= SlidePicture::kMaxSide;
+}
+
+// The office draws every slide, hidden ones included, into tempFolder/SlideN.png at the
+// frame size plus the one-pixel overlap on every side; each picture is handed to the
+// encoding as soon as it is complete, so that it is encoded while the office draws the
+// next slide.
+void DrawSlides(office::Slides& slides, const std::string& tempFolder, ExportSession& session) {
+    std::error_code ec;
+    fs::create_directories(tempFolder, ec);
+    if (ec || !fs::is_directory(tempFolder)) {
+        throw office::AutomationError(office::ErrorCode::AccessDenied,
+                                      "cannot create the folder " + tempFolder + ": " +
+                                          (ec ? ec.message() : "a file of that name exists"));
+    }
+    const SlideFrame& frame = session.frame;
+    // Only the low byte of the stored quality reaches the encoder.
+    session.encoding = std::make_shared<SlideEncoding>(frame.width, frame.height,
+                                                       static_cast<unsigned char>(frame.quality));
+    try {
+        const int32_t count = slides.Count();
+        for (int32_t i = 1; i <= count; ++i) {
+            std::string path =
+                (fs::path(tempFolder) / ("Slide" + std::to_string(i) + ".png")).string();
+            slides.Range(i)->Export(path, "PNG", frame.width + 2, frame.height + 2);
+            session.metafilePaths.push_back(path);
+            session.encoding->Add(path);
+        }
+    } catch (...) {
+        // A failed drawing leaves no slide files, as a failed export does: the encoding
+        // stops first, then the pictures drawn so far go.
+        session.encoding.reset();
+        for (const std::string& path : session.metafilePaths)
+            fs::remove(path, ec);
+        session.metafilePaths.clear();
+        throw;
+    }
 }
 
 }  // namespace
@@ -132,7 +177,10 @@ bool ExportPresentation(const std::string& sourcePath, bool readTimings,
             session.stepTimes.timings = SecondsSince(step);
         }
         step = Clock::now();
-        presentation->SaveAs(tempFolder, office::ppSaveAsEMF, office::msoFalse);
+        if (OfficeDraws(session.frame))
+            DrawSlides(*slides, tempFolder, session);
+        else
+            presentation->SaveAs(tempFolder, office::ppSaveAsEMF, office::msoFalse);
         session.stepTimes.save = SecondsSince(step);
     } catch (...) {
         // The office is ended before the failure goes on, so no process or profile stays.
@@ -144,8 +192,10 @@ bool ExportPresentation(const std::string& sourcePath, bool readTimings,
     application.reset();
     session.stepTimes.quit = SecondsSince(step);
 
-    for (auto& path : ListSlideFiles(tempFolder))
-        session.metafilePaths.push_back(std::move(path));
+    if (!session.encoding) {
+        for (auto& path : ListSlideFiles(tempFolder))
+            session.metafilePaths.push_back(std::move(path));
+    }
     if (session.metafilePaths.empty()) {
         ReportError("PPT file: " + sourcePath + " was empty!");
         return false;

@@ -61,8 +61,10 @@ protected:
     // Watches the progress windows of the conversion: whether one was shown while the
     // main window was disabled, and the texts it showed.
     void WatchProgress(bool cancel) {
+        // A zero interval looks at every pass of the progress window's pump: a stage may
+        // take less than any fixed interval.
         auto* timer = new QTimer(dialog);
-        timer->setInterval(5);
+        timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, dialog, [this, cancel] {
             for (ProgressWindow* window : ProgressWindows()) {
                 if (!window->isVisible())

@@ -92,11 +92,14 @@ TEST_F(ConvertAllTest, WholeDeckGivesMoviePageAndNoTemporaryFolder) {
     EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/q3.final.swf")), 3);
     EXPECT_NE(test::ReadFile(out + "/q3.final.htm").find("VALUE=\"q3.final.swf\""),
               std::string::npos);
-    // The slides were exported into the job's own temporary folder.
-    bool savedThere = false;
-    for (const std::string& call : office.Calls())
-        savedThere |= call.find("SaveAs(" + out + "/q3_final_zzz_") != std::string::npos;
-    EXPECT_TRUE(savedThere);
+    // The office drew the slides at the frame size plus the overlap, into the job's own
+    // temporary folder.
+    int drawnThere = 0;
+    for (const std::string& call : office.Calls()) {
+        drawnThere += call.rfind("SlideRange.Export(" + out + "/q3_final_zzz_/Slide", 0) == 0 &&
+                      call.find(".png,PNG,642,482)") != std::string::npos;
+    }
+    EXPECT_EQ(drawnThere, 3);
     EXPECT_EQ(progress.calls,
               (std::vector<std::string>{"3::0", "0::3", "1:Analyzing\n/decks/q3.final.pptx:0",
                                         "1:Converting\n/decks/q3.final.pptx:0",

@@ -22,10 +22,15 @@ struct DeckCase {
 };
 
 // Exports `deck`, encodes its slides at `width` x `height`, and checks count and sizes.
-void ExportAndEncode(const std::string& deck, const DeckCase& c, int width, int height) {
-    SCOPED_TRACE(deck);
+// With `officeDraws` the office draws the slides at the frame size (the converter's
+// route), without it they go through single-page PDFs.
+void ExportAndEncode(const std::string& deck, const DeckCase& c, int width, int height,
+                     bool officeDraws) {
+    SCOPED_TRACE(deck + (officeDraws ? " drawn by the office" : " through PDF"));
     std::string folder = test::MakeTempDir("deck") + "/deck_zzz_";
     ExportSession session;
+    if (officeDraws)
+        session.frame = {width, height, 75};
     ASSERT_TRUE(ExportPresentation(deck, true, folder, session));
     ASSERT_EQ(session.metafilePaths.size(), c.slides);
     if (!c.delays.empty()) {
@@ -55,11 +60,13 @@ TEST(EncodeSlideImagesOffice, FixtureDecks) {
         {"fixture.pptx", 6, whole}, {"fixture.ppsx", 6, whole},
         {"fixture.odp", 6, exact},  {"twelve.pptx", 12, std::vector<int32_t>(12, 1)},
     };
-    for (const DeckCase& c : cases)
-        ExportAndEncode(decks + c.file, c, 640, 480);
-    // A frame of another shape than the slides, and a tiny one.
-    ExportAndEncode(decks + "fixture.pptx", cases[2], 300, 500);
-    ExportAndEncode(decks + "twelve.pptx", cases[5], 16, 16);
+    for (bool officeDraws : {true, false}) {
+        for (const DeckCase& c : cases)
+            ExportAndEncode(decks + c.file, c, 640, 480, officeDraws);
+        // A frame of another shape than the slides, and a tiny one.
+        ExportAndEncode(decks + "fixture.pptx", cases[2], 300, 500, officeDraws);
+        ExportAndEncode(decks + "twelve.pptx", cases[5], 16, 16, officeDraws);
+    }
 }
 
 TEST(EncodeSlideImagesOffice, SampleDecks) {
@@ -79,7 +86,9 @@ TEST(EncodeSlideImagesOffice, SampleDecks) {
     std::vector<std::string> missing;
     for (const DeckCase& c : cases) {
         if (std::filesystem::exists(samples + "/" + c.file)) {
-            ExportAndEncode(samples + "/" + c.file, c, 640, 480);
+            // The converter's route: the PDF export of some decks takes minutes on a
+            // busy machine (see bench/README.md).
+            ExportAndEncode(samples + "/" + c.file, c, 640, 480, true);
         } else {
             missing.push_back(c.file);
         }

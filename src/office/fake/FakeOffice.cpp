@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "office/fake/MinimalPdf.h"
+#include "office/fake/MinimalPng.h"
 
 namespace lv::office {
 
@@ -59,6 +60,19 @@ public:
     std::unique_ptr<office::SlideShowTransition> SlideShowTransition() override {
         state_->Enter("SlideRange.SlideShowTransition");
         return std::make_unique<FakeTransition>(state_, slide_.advanceTime);
+    }
+    void Export(const std::string& fileName, const std::string& filterName, int32_t scaleWidth,
+                int32_t scaleHeight) override {
+        state_->Enter("SlideRange.Export", fileName + "," + filterName + "," +
+                                               std::to_string(scaleWidth) + "," +
+                                               std::to_string(scaleHeight));
+        if (filterName != "PNG")
+            throw AutomationError(ErrorCode::InvalidArgument, "unsupported picture format");
+        std::ofstream out(fileName, std::ios::binary);
+        out << (slide_.unreadablePicture ? std::string("not a picture\n")
+                                         : MinimalPng(scaleWidth, scaleHeight, slide_.colour));
+        if (!out.flush())
+            throw AutomationError(ErrorCode::AccessDenied, "cannot write " + fileName);
     }
 
 private:

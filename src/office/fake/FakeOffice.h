@@ -11,8 +11,9 @@
 namespace lv::office {
 
 struct FakeSlide {
-    float advanceTime = 0;       // what SlideShowTransition.AdvanceTime returns
-    uint32_t colour = 0xFFFFFF;  // the colour of its exported page, 0xRRGGBB
+    float advanceTime = 0;           // what SlideShowTransition.AdvanceTime returns
+    uint32_t colour = 0xFFFFFF;      // the colour of its exported page, 0xRRGGBB
+    bool unreadablePicture = false;  // SlideRange.Export writes text instead of a PNG
 };
 
 struct FakeDeck {
@@ -25,7 +26,8 @@ struct FakeDeck {
 // An in-memory presentation program for unit tests of what lies above the layer. Decks
 // are registered by path; opening any other path fails as a missing file would. Every
 // member call is logged ("Presentations.Open(/a.ppt)", "Slides.Range(2)", ...), and a
-// member can be made to fail. SaveAs writes one small valid PDF per slide. The
+// member can be made to fail. SaveAs writes one small valid PDF per slide, and
+// SlideRange.Export a PNG of the slide's colour. The
 // FakeOffice must outlive the applications its factory makes.
 class FakeOffice {
 public:

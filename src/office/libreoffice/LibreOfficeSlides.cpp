@@ -5,6 +5,8 @@
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 
+#include "office/libreoffice/SlidePictureExport.h"
+
 namespace lv::office {
 
 using namespace com::sun::star;
@@ -64,6 +66,16 @@ public:
             throw AutomationError(ErrorCode::Failed, "no slide show settings on " + what_);
         }
         return std::make_unique<LoSlideShowTransition>(session_, properties, what_);
+    }
+
+    void Export(const std::string& fileName, const std::string& filterName, int32_t scaleWidth,
+                int32_t scaleHeight) override {
+        if (filterName != "PNG" && filterName != "png") {
+            throw AutomationError(ErrorCode::InvalidArgument,
+                                  "cannot export " + what_ + " as \"" + filterName +
+                                      "\": only PNG pictures are supported");
+        }
+        ExportSlidePicture(*session_, page_, fileName, scaleWidth, scaleHeight, what_);
     }
 
 private:

@@ -49,6 +49,10 @@ public:
     com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> Desktop() const {
         return desktop_;
     }
+    // The office's component context, to make its services (export filters, ...).
+    com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> Context() const {
+        return context_;
+    }
 
     // Documents are closed before the office is terminated.
     void Track(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);

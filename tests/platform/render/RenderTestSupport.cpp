@@ -8,6 +8,10 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <png.h>
+
+#include <cstring>
+#include <stdexcept>
 
 namespace lv::test {
 
@@ -25,6 +29,29 @@ void WritePdf(const std::string& path, double pageWidth, double pageHeight,
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+void WritePng(const std::string& path, int width, int height,
+              const std::function<uint32_t(int x, int y)>& pixel) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = pixel(x, y);
+            unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = (v >> 16) & 0xFF;
+            p[1] = (v >> 8) & 0xFF;
+            p[2] = v & 0xFF;
+            p[3] = (v >> 24) & 0xFF;
+        }
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error("cannot write the test picture " + path);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ struct PageRect {
 // background (transparent), carrying the rectangles.
 void WritePdf(const std::string& path, double pageWidth, double pageHeight,
               const std::vector<PageRect>& rects);
+
+// Writes an 8-bit RGBA PNG with libpng, pixel by pixel (`pixel` returns 0xAARRGGBB).
+void WritePng(const std::string& path, int width, int height,
+              const std::function<uint32_t(int x, int y)>& pixel);
 
 // A JPEG decoded with libjpeg: RGB, 3 bytes per pixel, rows packed.
 struct DecodedJpeg {
