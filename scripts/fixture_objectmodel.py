@@ -50,7 +50,7 @@ def build_objectmodel(deck, layouts):
                                                    1270), "Middle box")], "Middle group")
     group(deck, s, [middle, named(deck.add(s, "RectangleShape", 17780, 7620, 1270, 1270),
                                   "Outer box")], "Outer group")
-    freeform = named(doc.createInstance("com.sun.star.drawing.PolyPolygonBezierShape"),
+    freeform = named(doc.createInstance("com.sun.star.drawing.ClosedBezierShape"),
                      "Freeform")
     s.add(freeform)
     coords = PolyPolygonBezierCoords()

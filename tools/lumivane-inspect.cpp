@@ -13,8 +13,9 @@
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-        std::fprintf(stderr, "usage: lumivane-inspect DECK\n"
-                             "Prints the object model of the presentation DECK as JSON.\n");
+        std::fprintf(stderr,
+                     "usage: lumivane-inspect DECK\n"
+                     "Prints the object model of the presentation DECK as JSON.\n");
         return argc == 2 ? 0 : 2;
     }
     const std::string deck = argv[1];

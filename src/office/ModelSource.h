@@ -46,8 +46,7 @@ void CheckIndex(int32_t index, size_t count, const char* collection);
 template <class Record>
 class ModelObject {
 public:
-    ModelObject(ModelPtr model, const Record* record)
-        : model_(std::move(model)), record_(record) {}
+    ModelObject(ModelPtr model, const Record* record) : model_(std::move(model)), record_(record) {}
 
 protected:
     const Record& R() const { return *record_; }

@@ -50,9 +50,9 @@ std::unique_ptr<SlideShowTransition> Slide::SlideShowTransition() const {
 Master Slide::Master() const {
     const auto& masters = model_->deck.masters;
     if (R().master < 0 || static_cast<size_t>(R().master) >= masters.size()) {
-        throw AutomationError(ErrorCode::Failed,
-                              "slide " + std::to_string(R().slideIndex) + " of " +
-                                  model_->fileName + " has no master page");
+        throw AutomationError(ErrorCode::Failed, "slide " + std::to_string(R().slideIndex) +
+                                                     " of " + model_->fileName +
+                                                     " has no master page");
     }
     return {model_, &masters[static_cast<size_t>(R().master)]};
 }

@@ -51,8 +51,8 @@ TextRange TextFrame::TextRange() const {
     std::vector<office::TextRange::Piece> pieces;
     const auto& paragraphs = F().paragraphs;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
-        pieces.push_back({static_cast<int32_t>(i), 0,
-                          static_cast<int32_t>(paragraphs[i].runs.size()) - 1});
+        pieces.push_back(
+            {static_cast<int32_t>(i), 0, static_cast<int32_t>(paragraphs[i].runs.size()) - 1});
     }
     return office::TextRange(model_, shape_, office::TextRange::Unit::Whole, std::move(pieces));
 }

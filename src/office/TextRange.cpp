@@ -17,8 +17,7 @@ const snapshot::ParagraphFormatRecord& DefaultFormat() {
 }
 
 bool CoversParagraph(const TextRange::Piece& piece, const snapshot::ParagraphRecord& paragraph) {
-    return piece.firstRun == 0 &&
-           piece.lastRun == static_cast<int32_t>(paragraph.runs.size()) - 1;
+    return piece.firstRun == 0 && piece.lastRun == static_cast<int32_t>(paragraph.runs.size()) - 1;
 }
 
 }  // namespace
@@ -29,8 +28,8 @@ TextRange::TextRange(ModelPtr model, const snapshot::ShapeRecord* shape, Unit un
     // The font of a range: its first run's, with the flags that differ among its runs
     // answered as mixed (-2).
     auto runs = RunRecords();
-    mixedFont_ = std::make_shared<snapshot::FontRecord>(runs.empty() ? DefaultFont()
-                                                                     : runs.front()->font);
+    mixedFont_ =
+        std::make_shared<snapshot::FontRecord>(runs.empty() ? DefaultFont() : runs.front()->font);
     for (const auto* run : runs) {
         if (run->font.bold != mixedFont_->bold)
             mixedFont_->bold = -2;
@@ -118,9 +117,9 @@ std::string TextRange::Text() const {
 
 void TextRange::Text(const std::string& text) const {
     if (!model_->live) {
-        throw AutomationError(ErrorCode::Failed,
-                              "cannot change the text of a shape in " + model_->fileName +
-                                  ": the presentation is closed");
+        throw AutomationError(ErrorCode::Failed, "cannot change the text of a shape in " +
+                                                     model_->fileName +
+                                                     ": the presentation is closed");
     }
     model_->live->SetText(*shape_, Start(), Length(), text);
 }

@@ -113,16 +113,14 @@ TEST(EffectCodesTest, TransitionsMapByTypeSubtypeAndDirection) {
         int32_t code;
     };
     const Case cases[] = {
-        {0, 0, true, false, 0},
-        {1, 104, true, false, 258},    // cut through black
-        {1, 1, true, false, 2819},     // wipe right
-        {1, 1, false, false, 2817},    // wipe left
-        {36, 99, true, false, 1281},   // cover left
+        {0, 0, true, false, 0},       {1, 104, true, false, 258},  // cut through black
+        {1, 1, true, false, 2819},                                 // wipe right
+        {1, 1, false, false, 2817},                                // wipe left
+        {36, 99, true, false, 1281},                               // cover left
         {36, 99, true, true, 1283},    // the same read from OOXML: swapped
         {36, 97, false, false, 2051},  // uncover right
-        {41, 13, true, false, 769},
-        {37, 101, true, false, 3849},  // fade smoothly
-        {22, 33, true, false, 513},    // a clock wipe: no PowerPoint code
+        {41, 13, true, false, 769},   {37, 101, true, false, 3849},  // fade smoothly
+        {22, 33, true, false, 513},  // a clock wipe: no PowerPoint code
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.subtype));

@@ -1,8 +1,8 @@
 #include "office/fake/FakeOffice.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 

@@ -108,14 +108,14 @@ struct DeckModelCache::Live : LiveDocument {
                 origin.left = static_cast<float>(bounds.X * 72.0 / 2540.0);
                 origin.top = static_cast<float>(bounds.Y * 72.0 / 2540.0);
                 const sal_Int32 width = std::max<sal_Int32>(1, (bounds.Width * 72 + 1270) / 2540);
-                const sal_Int32 height =
-                    std::max<sal_Int32>(1, (bounds.Height * 72 + 1270) / 2540);
+                const sal_Int32 height = std::max<sal_Int32>(1, (bounds.Height * 72 + 1270) / 2540);
                 auto context = session->Context();
                 uno::Reference<document::XExporter> exporter(
                     context->getServiceManager()->createInstanceWithContext(
                         "com.sun.star.drawing.GraphicExportFilter", context),
                     uno::UNO_QUERY_THROW);
-                exporter->setSourceDocument(uno::Reference<lang::XComponent>(target, uno::UNO_QUERY_THROW));
+                exporter->setSourceDocument(
+                    uno::Reference<lang::XComponent>(target, uno::UNO_QUERY_THROW));
                 uno::Sequence<beans::PropertyValue> filterData(2);
                 filterData.getArray()[0].Name = "PixelWidth";
                 filterData.getArray()[0].Value <<= width;
@@ -128,7 +128,8 @@ struct DeckModelCache::Live : LiveDocument {
                 arguments.getArray()[1].Value <<= ToOffice(FileUrl(temporary));
                 arguments.getArray()[2].Name = "FilterData";
                 arguments.getArray()[2].Value <<= filterData;
-                uno::Reference<document::XFilter>(exporter, uno::UNO_QUERY_THROW)->filter(arguments);
+                uno::Reference<document::XFilter>(exporter, uno::UNO_QUERY_THROW)
+                    ->filter(arguments);
             });
             if (!fs::is_regular_file(temporary))
                 throw AutomationError(ErrorCode::Failed, "LibreOffice wrote nothing while " + what);

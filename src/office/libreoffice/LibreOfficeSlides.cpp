@@ -91,8 +91,7 @@ public:
         if (!properties.is()) {
             throw AutomationError(ErrorCode::Failed, "no slide show settings on " + what_);
         }
-        return std::make_unique<LoSlideShowTransition>(session_, properties, what_, model_,
-                                                       index_);
+        return std::make_unique<LoSlideShowTransition>(session_, properties, what_, model_, index_);
     }
 
 private:

@@ -27,9 +27,9 @@ struct ColorRecord {
 };
 
 struct FillRecord {
-    int32_t type = 0;      // MsoFillType: 1 solid, 2 patterned, 3 gradient, 4 textured, 5
-                           // background, 6 picture; 0 when not filled
-    int32_t visible = 0;   // tri-state
+    int32_t type = 0;        // MsoFillType: 1 solid, 2 patterned, 3 gradient, 4 textured, 5
+                             // background, 6 picture; 0 when not filled
+    int32_t visible = 0;     // tri-state
     float transparency = 0;  // 0 .. 1
     ColorRecord foreColor, backColor;
     int32_t gradientColorType = 0;  // MsoGradientColorType: 1 one colour, 2 two colours
@@ -131,7 +131,7 @@ struct FontRecord {
 
 struct BulletRecord {
     int32_t visible = 0;
-    int32_t type = 0;  // PpBulletType: 0 none, 1 unnumbered, 2 numbered, 3 picture
+    int32_t type = 0;       // PpBulletType: 0 none, 1 unnumbered, 2 numbered, 3 picture
     int32_t character = 0;  // Unicode; private-use symbol codes are mapped
     int32_t style = 0;      // PpNumberedBulletStyle for numbered bullets
     int32_t startValue = 1;
@@ -182,7 +182,7 @@ struct RunRecord {
     int32_t start = 1;   // in characters from the frame's start, from 1
     int32_t length = 0;  // in characters (UTF-16 units, as the object model counts)
     FontRecord font;
-    std::string url;  // the URL field this run shows, if any
+    std::string url;   // the URL field this run shows, if any
     int32_t line = 0;  // the laid-out line of its paragraph the run lies on, from 0
     // The run's box as laid out, in points; 0 when no layout was taken.
     float boundLeft = 0, boundTop = 0, boundWidth = 0, boundHeight = 0;
@@ -240,7 +240,7 @@ struct TabStopRecord {
 struct TextFrameRecord {
     int32_t hasText = 0;
     float marginLeft = 7.2f, marginRight = 7.2f, marginTop = 3.6f, marginBottom = 3.6f;
-    int32_t autoSize = 0;          // PpAutoSize: 0 none, 1 shape to fit text
+    int32_t autoSize = 0;  // PpAutoSize: 0 none, 1 shape to fit text
     int32_t wordWrap = -1;
     int32_t horizontalAnchor = 1;  // MsoHorizontalAnchor: 1 none, 2 centre
     int32_t verticalAnchor = 1;    // MsoVerticalAnchor: 1 top, 3 middle, 4 bottom
@@ -369,7 +369,7 @@ struct AnimationRecord {
 };
 
 struct SoundRecord {
-    int32_t type = 0;  // PpSoundFormatType: 0 none, 1 unknown, 2 WAV, 3 MIDI, 4 CD
+    int32_t type = 0;            // PpSoundFormatType: 0 none, 1 unknown, 2 WAV, 3 MIDI, 4 CD
     std::string sourceFullName;  // a linked sound's local file; "" when embedded
     std::string mediaUrl;        // the office's own address of the media, for Export
     template <class V>
@@ -387,7 +387,7 @@ struct ShapeRecord {
     int32_t autoShapeType = 1;  // MsoAutoShapeType; -2 for non-autoshapes
     std::string officeKind;     // LibreOffice's own kind ("ooxml-rect", "GraphicObjectShape")
     float left = 0, top = 0, width = 0, height = 0;  // the unrotated box, points
-    float rotation = 0;  // degrees clockwise
+    float rotation = 0;                              // degrees clockwise
     int32_t horizontalFlip = 0, verticalFlip = 0;
     int32_t visible = -1;
     int32_t zOrderPosition = 1;

@@ -235,7 +235,8 @@ void WalkBuilds(const uno::Reference<uno::XInterface>& page, PageWalk& walk) {
             if (i > 0 && index >= build.paragraphs[i - 1].first)
                 descending = false;
         }
-        record->animation.textLevelEffect = smallestFollowing >= 0 ? smallestFollowing : largest + 1;
+        record->animation.textLevelEffect =
+            smallestFollowing >= 0 ? smallestFollowing : largest + 1;
         record->animation.animateTextInReverse = Tri(descending);
     }
 }

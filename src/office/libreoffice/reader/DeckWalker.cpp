@@ -29,33 +29,60 @@ namespace {
 // LibreOffice's AutoLayout to PpSlideLayout.
 int32_t LayoutOf(sal_Int16 layout) {
     switch (layout) {
-        case 0: return 1;    // title
-        case 1: return 2;    // title, content
-        case 2: return 8;    // chart
-        case 3: return 3;    // two columns
-        case 4: return 5;    // text, chart
-        case 5: return 7;    // organisation chart
-        case 6: return 9;    // text, clip art
-        case 7: return 6;    // chart, text
-        case 8: return 4;    // table
-        case 9: return 10;   // clip art, text
-        case 10: return 13;  // text, object
-        case 11: return 16;  // object
-        case 12: return 21;  // text, two objects
-        case 13: return 14;  // object, text
-        case 14: return 19;  // object over text
-        case 15: return 22;  // two objects, text
-        case 16: return 23;  // two objects over text
-        case 17: return 20;  // text over object
-        case 18: return 24;  // four objects
-        case 19: return 11;  // title only
-        case 20: return 12;  // blank
-        case 27: return 27;  // vertical title, text
-        case 28: return 28;  // vertical title, text over chart
-        case 29: return 25;  // vertical text
-        case 30: return 26;  // clip art, vertical text
-        case 32: return 2;   // centred text
-        default: return 2;
+        case 0:
+            return 1;  // title
+        case 1:
+            return 2;  // title, content
+        case 2:
+            return 8;  // chart
+        case 3:
+            return 3;  // two columns
+        case 4:
+            return 5;  // text, chart
+        case 5:
+            return 7;  // organisation chart
+        case 6:
+            return 9;  // text, clip art
+        case 7:
+            return 6;  // chart, text
+        case 8:
+            return 4;  // table
+        case 9:
+            return 10;  // clip art, text
+        case 10:
+            return 13;  // text, object
+        case 11:
+            return 16;  // object
+        case 12:
+            return 21;  // text, two objects
+        case 13:
+            return 14;  // object, text
+        case 14:
+            return 19;  // object over text
+        case 15:
+            return 22;  // two objects, text
+        case 16:
+            return 23;  // two objects over text
+        case 17:
+            return 20;  // text over object
+        case 18:
+            return 24;  // four objects
+        case 19:
+            return 11;  // title only
+        case 20:
+            return 12;  // blank
+        case 27:
+            return 27;  // vertical title, text
+        case 28:
+            return 28;  // vertical title, text over chart
+        case 29:
+            return 25;  // vertical text
+        case 30:
+            return 26;  // clip art, vertical text
+        case 32:
+            return 2;  // centred text
+        default:
+            return 2;
     }
 }
 
@@ -101,14 +128,19 @@ bool ReadBackground(const Props& page, float width, float height,
 
 snapshot::TransitionRecord ReadTransition(const Props& page, bool ooxml) {
     snapshot::TransitionRecord t;
-    t.entryEffect = snapshot::TransitionCode(Prop<sal_Int16>(page, "TransitionType", 0),
-                                             Prop<sal_Int16>(page, "TransitionSubtype", 0),
-                                             Prop<sal_Bool>(page, "TransitionDirection", true),
-                                             ooxml);
-    switch (Prop<presentation::AnimationSpeed>(page, "Speed", presentation::AnimationSpeed_MEDIUM)) {
-        case presentation::AnimationSpeed_SLOW: t.speed = 1; break;
-        case presentation::AnimationSpeed_FAST: t.speed = 3; break;
-        default: t.speed = 2;
+    t.entryEffect = snapshot::TransitionCode(
+        Prop<sal_Int16>(page, "TransitionType", 0), Prop<sal_Int16>(page, "TransitionSubtype", 0),
+        Prop<sal_Bool>(page, "TransitionDirection", true), ooxml);
+    switch (
+        Prop<presentation::AnimationSpeed>(page, "Speed", presentation::AnimationSpeed_MEDIUM)) {
+        case presentation::AnimationSpeed_SLOW:
+            t.speed = 1;
+            break;
+        case presentation::AnimationSpeed_FAST:
+            t.speed = 3;
+            break;
+        default:
+            t.speed = 2;
     }
     t.duration = static_cast<float>(Prop<double>(page, "TransitionDuration", 0));
     // Change: 0 on click, 1 automatically, 2 semi-automatically (an old .ppt's default,
@@ -169,7 +201,8 @@ void WaitForImportedBuilds(const uno::Reference<drawing::XDrawPages>& pages) {
     auto count = [&] {
         int32_t total = 0;
         for (sal_Int32 i = 0; i < pages->getCount(); ++i)
-            total += CountEffects(uno::Reference<uno::XInterface>(pages->getByIndex(i), uno::UNO_QUERY));
+            total +=
+                CountEffects(uno::Reference<uno::XInterface>(pages->getByIndex(i), uno::UNO_QUERY));
         return total;
     };
     const auto deadline = Clock::now() + std::chrono::seconds(2);
@@ -271,7 +304,8 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
                         slide.master = static_cast<int32_t>(m);
                 }
             }
-            slide.displayMasterShapes = Tri(Prop<sal_Bool>(props, "IsBackgroundObjectsVisible", true));
+            slide.displayMasterShapes =
+                Tri(Prop<sal_Bool>(props, "IsBackgroundObjectsVisible", true));
             PageWalk walk;
             walk.context = context;
             walk.document = document;
@@ -310,8 +344,8 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
                     notesWalk.page = s;
                     notesWalk.shapeLinks = false;
                     notesWalk.warnings = &deck.warnings;
-                    WalkShapes(uno::Reference<drawing::XShapes>(notes, uno::UNO_QUERY_THROW), notesWalk,
-                               {-1}, slide.notesShapes);
+                    WalkShapes(uno::Reference<drawing::XShapes>(notes, uno::UNO_QUERY_THROW),
+                               notesWalk, {-1}, slide.notesShapes);
                 }
             }
         } catch (const uno::Exception& e) {
@@ -321,8 +355,8 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
 
     // Masters: the first slide's is the slide master; the first title slide's, when it
     // differs, the title master.
-    deck.slideMaster = deck.slides.empty() ? (deck.masters.empty() ? -1 : 0)
-                                           : deck.slides.front().master;
+    deck.slideMaster =
+        deck.slides.empty() ? (deck.masters.empty() ? -1 : 0) : deck.slides.front().master;
     for (const auto& slide : deck.slides) {
         if (slide.layout == 1) {
             if (slide.master != deck.slideMaster)

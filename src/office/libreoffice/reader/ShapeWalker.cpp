@@ -4,6 +4,7 @@
 #include <com/sun/star/awt/Gradient.hpp>
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/XStorageBasedDocument.hpp>
@@ -25,6 +26,7 @@
 #include <com/sun/star/embed/XStorage.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
 #include <com/sun/star/io/XStream.hpp>
+#include <com/sun/star/lang/XInitialization.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/ClickAction.hpp>
@@ -123,7 +125,7 @@ int32_t DashStyleOf(const drawing::LineDash& dash) {
         return dash.Dots >= 2 || dash.Dashes >= 2 ? 6 : 5;  // dash-dot-dot, dash-dot
     const int32_t length = dash.Dashes > 0 ? dash.DashLen : dash.DotLen;
     if (dash.Dashes == 0 && dash.Dots > 0 && length <= dash.Distance * 1.2)
-        return 3;  // msoLineRoundDot
+        return 3;                               // msoLineRoundDot
     return length > 3 * dash.Distance ? 7 : 4;  // msoLineLongDash, msoLineDash
 }
 
@@ -206,6 +208,7 @@ bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& wal
                      ShapeRecord& record) {
     if (!walk.context.is())
         return false;
+
     beans::PropertyValue argument;
     argument.Name = "CustomShape";
     argument.Value <<= shape;
@@ -215,6 +218,10 @@ bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& wal
         walk.context->getServiceManager()->createInstanceWithArgumentsAndContext(
             "com.sun.star.drawing.EnhancedCustomShapeEngine", arguments, walk.context),
         uno::UNO_QUERY);
+    // Constructor-style services may take their arguments only through initialize.
+    uno::Reference<lang::XInitialization> init(engine, uno::UNO_QUERY);
+    if (init.is())
+        init->initialize(arguments);
     if (!engine.is())
         return false;
     const drawing::PolyPolygonBezierCoords coords = engine->getLineGeometry();
@@ -233,7 +240,7 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
     awt::Rectangle viewBox;
     uno::Sequence<drawing::EnhancedCustomShapeParameterPair> coordinates;
     uno::Sequence<drawing::EnhancedCustomShapeSegment> segments;
-    bool hasSubViews = false;
+    uno::Sequence<awt::Size> subViews;
     for (const auto& item : geometry) {
         if (item.Name == "ViewBox") {
             item.Value >>= viewBox;
@@ -246,11 +253,16 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
                 else if (entry.Name == "Segments")
                     entry.Value >>= segments;
                 else if (entry.Name == "SubViewSize")
-                    hasSubViews = entry.Value.hasValue();
+                    entry.Value >>= subViews;
             }
         }
     }
-    if (coordinates.getLength() == 0 || viewBox.Width <= 0 || viewBox.Height <= 0 || hasSubViews)
+    // An OOXML path has its own coordinate space (one per sub-path).
+    if (subViews.getLength() > 1)
+        return false;
+    if (subViews.getLength() == 1 && subViews[0].Width > 0 && subViews[0].Height > 0)
+        viewBox = awt::Rectangle(0, 0, subViews[0].Width, subViews[0].Height);
+    if (coordinates.getLength() == 0 || viewBox.Width <= 0 || viewBox.Height <= 0)
         return false;
     std::vector<std::pair<double, double>> points;
     for (const auto& pair : coordinates) {
@@ -267,8 +279,12 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
     auto take = [&](int32_t segment) {
         if (at >= points.size())
             return false;
-        record.nodes.push_back({segment == 1 ? 1 : 1, segment, static_cast<float>(points[at].first),
-                                static_cast<float>(points[at].second)});
+        double x = points[at].first, y = points[at].second;
+        if (record.horizontalFlip)
+            x = 2 * record.left + record.width - x;
+        if (record.verticalFlip)
+            y = 2 * record.top + record.height - y;
+        record.nodes.push_back({1, segment, static_cast<float>(x), static_cast<float>(y)});
         ++at;
         return true;
     };
@@ -331,7 +347,7 @@ std::string MediaHead(const std::string& url, PageWalk& walk) {
     const std::string package = "vnd.sun.star.Package:";
     if (url.rfind(package, 0) == 0) {
         uno::Reference<document::XStorageBasedDocument> storageDocument(walk.document,
-                                                                          uno::UNO_QUERY);
+                                                                        uno::UNO_QUERY);
         if (!storageDocument.is())
             return {};
         uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
@@ -383,8 +399,8 @@ void ReadMedia(const Props& props, PageWalk& walk, ShapeRecord& record) {
         head = MediaHead(url, walk);
     } catch (const uno::Exception&) {
     }
-    const bool wave = head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 &&
-                      head.compare(8, 4, "WAVE") == 0;
+    const bool wave =
+        head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
     const bool sound = wave || mime.rfind("audio/", 0) == 0;
     record.mediaType = sound ? 2 : 3;  // ppMediaTypeSound, ppMediaTypeMovie
     record.sound.type = !sound ? 0 : wave ? 2 : 1;
@@ -395,8 +411,7 @@ void ReadMedia(const Props& props, PageWalk& walk, ShapeRecord& record) {
 
 void ReadAction(const Props& props, PageWalk& walk, ShapeRecord& record) {
     snapshot::ActionSettingRecord click;
-    auto action =
-        Prop<presentation::ClickAction>(props, "OnClick", presentation::ClickAction_NONE);
+    auto action = Prop<presentation::ClickAction>(props, "OnClick", presentation::ClickAction_NONE);
     const std::string target = PropText(props, "Bookmark");
     auto link = [&](const std::string& address) {
         click.action = 7;  // ppActionHyperlink
@@ -407,18 +422,30 @@ void ReadAction(const Props& props, PageWalk& walk, ShapeRecord& record) {
             click.hyperlink.subAddress = address.substr(hash + 1);
     };
     switch (action) {
-        case presentation::ClickAction_PREVPAGE: click.action = 2; break;
-        case presentation::ClickAction_NEXTPAGE: click.action = 1; break;
-        case presentation::ClickAction_FIRSTPAGE: click.action = 3; break;
-        case presentation::ClickAction_LASTPAGE: click.action = 4; break;
-        case presentation::ClickAction_STOPPRESENTATION: click.action = 6; break;
+        case presentation::ClickAction_PREVPAGE:
+            click.action = 2;
+            break;
+        case presentation::ClickAction_NEXTPAGE:
+            click.action = 1;
+            break;
+        case presentation::ClickAction_FIRSTPAGE:
+            click.action = 3;
+            break;
+        case presentation::ClickAction_LASTPAGE:
+            click.action = 4;
+            break;
+        case presentation::ClickAction_STOPPRESENTATION:
+            click.action = 6;
+            break;
         case presentation::ClickAction_BOOKMARK:
             // A slide of this deck, by name.
             click.action = 7;
             click.hyperlink.type = 1;
             click.hyperlink.subAddress = target;
             break;
-        case presentation::ClickAction_DOCUMENT: link(target); break;
+        case presentation::ClickAction_DOCUMENT:
+            link(target);
+            break;
         case presentation::ClickAction_PROGRAM:
             // .ppt links to addresses arrive as programs; nothing is ever run.
             if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) {
@@ -432,12 +459,15 @@ void ReadAction(const Props& props, PageWalk& walk, ShapeRecord& record) {
             click.action = 8;
             click.run = target;
             break;
-        case presentation::ClickAction_VERB: click.action = 11; break;
+        case presentation::ClickAction_VERB:
+            click.action = 11;
+            break;
         case presentation::ClickAction_SOUND:
             click.soundType = 2;
             click.soundName = DecodeFileUrl(target);
             break;
-        default: break;
+        default:
+            break;
     }
     if (click.action == 7)
         walk.clickLinks.push_back(click.hyperlink);
@@ -475,16 +505,21 @@ void ReadTextFrameProps(const Props& props, snapshot::TextFrameRecord& frame) {
     frame.wordWrap = Tri(Prop<sal_Bool>(props, "TextWordWrap", true));
     switch (Prop<drawing::TextVerticalAdjust>(props, "TextVerticalAdjust",
                                               drawing::TextVerticalAdjust_TOP)) {
-        case drawing::TextVerticalAdjust_CENTER: frame.verticalAnchor = 3; break;
-        case drawing::TextVerticalAdjust_BOTTOM: frame.verticalAnchor = 4; break;
-        default: frame.verticalAnchor = 1;
+        case drawing::TextVerticalAdjust_CENTER:
+            frame.verticalAnchor = 3;
+            break;
+        case drawing::TextVerticalAdjust_BOTTOM:
+            frame.verticalAnchor = 4;
+            break;
+        default:
+            frame.verticalAnchor = 1;
     }
-    frame.horizontalAnchor = Prop<drawing::TextHorizontalAdjust>(
-                                 props, "TextHorizontalAdjust",
-                                 drawing::TextHorizontalAdjust_BLOCK) ==
-                                     drawing::TextHorizontalAdjust_CENTER
-                                 ? 2
-                                 : 1;
+    frame.horizontalAnchor =
+        Prop<drawing::TextHorizontalAdjust>(props, "TextHorizontalAdjust",
+                                            drawing::TextHorizontalAdjust_BLOCK) ==
+                drawing::TextHorizontalAdjust_CENTER
+            ? 2
+            : 1;
 }
 
 }  // namespace
@@ -522,8 +557,8 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
         const bool fontwork = custom && IsFontwork(props, geometryType);
         if (custom)
             record.officeKind = geometryType;
-        snapshot::ShapeKind kind = snapshot::KindOf(service, geometryType, fontwork,
-                                                    walk.titleSlide);
+        snapshot::ShapeKind kind =
+            snapshot::KindOf(service, geometryType, fontwork, walk.titleSlide);
         record.type = kind.type;
         record.autoShapeType = kind.autoShapeType;
         record.placeholderType = kind.placeholderType;
@@ -569,11 +604,18 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
             ReadMedia(props, walk, record);
         if (kind.type == msoFreeform)
             ReadNodes(shape, props, service, walk, record);
-        const bool textual = kind.type == msoAutoShape || kind.type == msoTextBox ||
+        // OOXML text boxes arrive as rectangles like any other: a rectangle with text and
+        // neither fill nor line is one (drawn alike either way: text, no picture).
+        uno::Reference<text::XText> text(shape, uno::UNO_QUERY);
+        if (custom && record.type == msoAutoShape && record.autoShapeType == 1 &&
+            !record.fill.visible && !record.line.visible && text.is() &&
+            !text->getString().isEmpty()) {
+            record.type = msoTextBox;
+        }
+        const bool textual = record.type == msoAutoShape || record.type == msoTextBox ||
                              kind.type == msoFreeform || kind.type == msoTextEffect ||
                              (kind.type == msoPlaceholder && kind.placeholderType <= 4) ||
                              kind.placeholderType >= 13;
-        uno::Reference<text::XText> text(shape, uno::UNO_QUERY);
         if (textual && text.is()) {
             record.hasTextFrame = -1;
             ReadTextFrameProps(props, record.textFrame);

@@ -27,8 +27,8 @@ using Props = uno::Reference<beans::XPropertySet>;
 
 // The character properties read from every portion, in one call.
 const char* const kCharNames[] = {
-    "CharColor",     "CharEscapement", "CharFontName", "CharHeight", "CharPosture",
-    "CharRelief",    "CharShadowed",   "CharUnderline", "CharWeight", "TextPortionType",
+    "CharColor",  "CharEscapement", "CharFontName",  "CharHeight", "CharPosture",
+    "CharRelief", "CharShadowed",   "CharUnderline", "CharWeight", "TextPortionType",
 };
 
 uno::Sequence<rtl::OUString> Names(const char* const* names, size_t count) {
@@ -71,11 +71,15 @@ int32_t Units(const rtl::OUString& text) {
 
 int32_t AlignmentOf(sal_Int16 adjust) {
     switch (static_cast<style::ParagraphAdjust>(adjust)) {
-        case style::ParagraphAdjust_RIGHT: return 3;
+        case style::ParagraphAdjust_RIGHT:
+            return 3;
         case style::ParagraphAdjust_BLOCK:
-        case style::ParagraphAdjust_STRETCH: return 4;
-        case style::ParagraphAdjust_CENTER: return 2;
-        default: return 1;
+        case style::ParagraphAdjust_STRETCH:
+            return 4;
+        case style::ParagraphAdjust_CENTER:
+            return 2;
+        default:
+            return 1;
     }
 }
 
@@ -85,11 +89,16 @@ int32_t NumberedStyle(sal_Int16 type, const std::string& prefix, const std::stri
     const bool paren = suffix == ")";
     const bool plain = suffix.empty();
     switch (type) {
-        case 0: return both ? 10 : paren ? 11 : 1;   // A
-        case 1: return both ? 8 : paren ? 9 : 0;     // a
-        case 2: return both ? 14 : paren ? 15 : 7;   // I
-        case 3: return both ? 4 : paren ? 5 : 6;     // i
-        default: return both ? 12 : paren ? 2 : plain ? 13 : 3;  // 1
+        case 0:
+            return both ? 10 : paren ? 11 : 1;  // A
+        case 1:
+            return both ? 8 : paren ? 9 : 0;  // a
+        case 2:
+            return both ? 14 : paren ? 15 : 7;  // I
+        case 3:
+            return both ? 4 : paren ? 5 : 6;  // i
+        default:
+            return both ? 12 : paren ? 2 : plain ? 13 : 3;  // 1
     }
 }
 

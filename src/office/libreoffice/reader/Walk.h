@@ -26,12 +26,12 @@ snapshot::DeckSnapshot WalkDeck(const css::uno::Reference<css::uno::XInterface>&
 // What the shape walk shares while it reads one page.
 struct PageWalk {
     css::uno::Reference<css::uno::XComponentContext> context;
-    int32_t page = 0;          // slides from 0, masters from -1 downwards
-    bool titleSlide = false;   // a title placeholder is then a centred title
-    bool shapeLinks = true;    // read click actions (not on notes pages)
+    int32_t page = 0;         // slides from 0, masters from -1 downwards
+    bool titleSlide = false;  // a title placeholder is then a centred title
+    bool shapeLinks = true;   // read click actions (not on notes pages)
     std::vector<snapshot::HyperlinkRecord>* hyperlinks = nullptr;  // URL fields found
-    std::vector<snapshot::HyperlinkRecord> clickLinks;  // click actions to an address
-    css::uno::Reference<css::uno::XInterface> document;  // for embedded media
+    std::vector<snapshot::HyperlinkRecord> clickLinks;             // click actions to an address
+    css::uno::Reference<css::uno::XInterface> document;            // for embedded media
     // Every shape read, for the animation tree's targets.
     std::vector<std::pair<css::uno::Reference<css::drawing::XShape>, snapshot::ShapeRecord*>>
         shapes;
