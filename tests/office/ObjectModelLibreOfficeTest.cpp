@@ -248,6 +248,26 @@ TEST_P(ObjectModelLibreOfficeTest, ExportsAShapeAtOnePixelPerPoint) {
     EXPECT_FALSE(fs::exists(path + ".lvpart"));
 }
 
+TEST_P(ObjectModelLibreOfficeTest, TextWritesChangeACopyThatExportsDraw) {
+    Shape body = SlideAt(3).Shapes().Item(2);
+    const std::string folder = test::MakeTempDir("text-write");
+    auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    body.Export(folder + "/before.png");
+    body.TextFrame().TextRange().Paragraphs(1, 1).Text("\r\n");
+    body.TextFrame().TextRange().Paragraphs(3, 1).Text("Changed, and longer than before");
+    body.Export(folder + "/after.png");
+    EXPECT_NE(bytes(folder + "/before.png"), bytes(folder + "/after.png"));
+    // The snapshot and the document itself keep their text.
+    EXPECT_EQ(body.TextFrame().TextRange().Text(), "One\rTwo\rThree");
+    presentation_->Close();
+    presentation_ =
+        office_->Presentations()->Open(Fixture(GetParam()), msoTrue, msoFalse, msoFalse);
+    EXPECT_EQ(SlideAt(3).Shapes().Item(2).TextFrame().TextRange().Text(), "One\rTwo\rThree");
+}
+
 INSTANTIATE_TEST_SUITE_P(Decks, ObjectModelLibreOfficeTest,
                          testing::Values("objectmodel.odp", "objectmodel.pptx"));
 

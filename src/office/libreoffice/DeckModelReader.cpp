@@ -17,11 +17,17 @@
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
 #include <com/sun/star/embed/ElementModes.hpp>
 #include <com/sun/star/embed/XStorage.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
+#include <com/sun/star/io/XOutputStream.hpp>
+#include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/io/XStream.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
 #include <com/sun/star/task/XJob.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 
 #include "office/libreoffice/FileUrl.h"
 #include "office/libreoffice/reader/Walk.h"
@@ -60,6 +66,69 @@ struct DeckModelCache::Live : LiveDocument {
     uno::Reference<lang::XComponent> document;
     std::string fileName;
     bool closed = false;
+    // The copy of the document that text writes change (made at the first write);
+    // exports draw from it from then on, so that pictures show the written text.
+    uno::Reference<lang::XComponent> copy;
+
+    ~Live() { CloseCopy(); }
+
+    void CloseCopy() {
+        if (!copy.is())
+            return;
+        auto closing = copy;
+        copy.clear();
+        session->Untrack(closing);
+        try {
+            session->Run("closing the copy of " + fileName, [&] {
+                uno::Reference<util::XCloseable> closeable(closing, uno::UNO_QUERY);
+                if (closeable.is())
+                    closeable->close(true);
+            });
+        } catch (const AutomationError&) {
+            // A closing office takes its documents with it.
+        }
+    }
+
+    // Copies the document in memory: stored as OpenDocument into a byte stream in the
+    // office and loaded hidden from it. The user's file is never written.
+    void MakeCopy() {
+        session->Run("copying " + fileName + " in memory", [&] {
+            auto context = session->Context();
+            uno::Reference<io::XOutputStream> out(
+                context->getServiceManager()->createInstanceWithContext(
+                    "com.sun.star.io.SequenceOutputStream", context),
+                uno::UNO_QUERY_THROW);
+            uno::Sequence<beans::PropertyValue> store(2);
+            store.getArray()[0].Name = "FilterName";
+            store.getArray()[0].Value <<= rtl::OUString("impress8");
+            store.getArray()[1].Name = "OutputStream";
+            store.getArray()[1].Value <<= out;
+            uno::Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)
+                ->storeToURL("private:stream", store);
+            uno::Sequence<sal_Int8> bytes =
+                uno::Reference<io::XSequenceOutputStream>(out, uno::UNO_QUERY_THROW)
+                    ->getWrittenBytes();
+            uno::Sequence<uno::Any> streamArguments(1);
+            streamArguments.getArray()[0] <<= bytes;
+            uno::Reference<io::XInputStream> in(
+                context->getServiceManager()->createInstanceWithArgumentsAndContext(
+                    "com.sun.star.io.SequenceInputStream", streamArguments, context),
+                uno::UNO_QUERY_THROW);
+            uno::Sequence<beans::PropertyValue> load(3);
+            load.getArray()[0].Name = "InputStream";
+            load.getArray()[0].Value <<= in;
+            load.getArray()[1].Name = "Hidden";
+            load.getArray()[1].Value <<= true;
+            load.getArray()[2].Name = "FilterName";
+            load.getArray()[2].Value <<= rtl::OUString("impress8");
+            copy = session->Desktop()->loadComponentFromURL("private:stream", "_blank", 0, load);
+        });
+        if (!copy.is()) {
+            throw AutomationError(ErrorCode::Failed,
+                                  "LibreOffice could not copy " + fileName + " in memory");
+        }
+        session->Track(copy);
+    }
 
     void CheckOpen(const std::string& what) const {
         if (closed) {
@@ -70,6 +139,7 @@ struct DeckModelCache::Live : LiveDocument {
 
     // The office's shape for a record: its page, then the index path through groups.
     uno::Reference<drawing::XShape> Find(const snapshot::ShapeRecord& shape) {
+        const uno::Reference<lang::XComponent>& document = copy.is() ? copy : this->document;
         uno::Reference<drawing::XDrawPage> page;
         if (shape.page >= 0) {
             uno::Reference<drawing::XDrawPagesSupplier> pages(document, uno::UNO_QUERY_THROW);
@@ -137,11 +207,31 @@ struct DeckModelCache::Live : LiveDocument {
         return origin;
     }
 
-    void SetText(const snapshot::ShapeRecord& shape, int32_t, int32_t,
-                 const std::string&) override {
-        throw AutomationError(ErrorCode::Failed, "cannot change the text of " + shape.name +
-                                                     " in " + fileName +
-                                                     ": text writes are not supported");
+    void SetText(const snapshot::ShapeRecord& shape, int32_t start, int32_t length,
+                 const std::string& text) override {
+        const std::string what = "changing the text of " + shape.name + " in " + fileName;
+        CheckOpen(what);
+        if (!copy.is())
+            MakeCopy();
+        session->Run(what, [&] {
+            uno::Reference<text::XText> target(Find(shape), uno::UNO_QUERY_THROW);
+            uno::Reference<text::XTextCursor> cursor = target->createTextCursor();
+            cursor->gotoStart(false);
+            // Characters count from 1; a paragraph end counts as one, as for the cursor.
+            if (start > 1)
+                cursor->goRight(static_cast<sal_Int16>(std::min(start - 1, 32767)), false);
+            if (length > 0)
+                cursor->goRight(static_cast<sal_Int16>(std::min(length, 32767)), true);
+            // The object model breaks paragraphs with "\r" ("\r\n" counts as one break);
+            // the office starts a new paragraph at "\n".
+            std::string converted;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                converted += text[i] == '\r' ? '\n' : text[i];
+            }
+            cursor->setString(ToOffice(converted));
+        });
     }
 
     void ExportSound(const snapshot::ShapeRecord& shape, const std::string& path) override {
@@ -240,6 +330,7 @@ ModelPtr DeckModelCache::Get() {
 void DeckModelCache::Close() {
     std::lock_guard<std::mutex> lock(mutex_);
     live_->closed = true;
+    live_->CloseCopy();
 }
 
 }  // namespace lv::office
