@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "OfficeLeftovers.h"
+#include "PptRecords.h"
 #include "TestEnvironment.h"
 #include "office/LibreOfficeApplication.h"
 #include "office/Presentation.h"
@@ -332,6 +335,87 @@ TEST(ObjectModelSamplesTest, EverySampleReadsOrFailsClearly) {
     test::OfficeTraces traces = test::TracesOf(*office);
     office->Quit();
     test::ExpectNoTraces(traces);
+}
+
+// For every PowerPoint 97 sample: the build and transition codes read from LibreOffice's
+// animation tree equal the codes the file's own records store.
+TEST(ObjectModelSamplesTest, PptBuildAndTransitionCodesMatchTheFilesRecords) {
+    const std::string samples = test::SamplesDir();
+    if (samples.empty())
+        GTEST_SKIP() << "no shared samples";
+    auto office = LibreOfficeApplication::Start();
+    int builds = 0, transitions = 0;
+    for (const auto& entry : fs::directory_iterator(samples)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".ppt" && ext != ".pps")
+            continue;
+        std::vector<test::PptSlide> records;
+        try {
+            records = test::ReadPptRecords(entry.path().string());
+        } catch (const std::exception&) {
+            continue;  // not a PowerPoint 97 file inside (or damaged beyond its records)
+        }
+        std::unique_ptr<Presentation> presentation;
+        try {
+            presentation =
+                office->Presentations()->Open(entry.path().string(), msoTrue, msoFalse, msoFalse);
+        } catch (const AutomationError&) {
+            continue;  // the office refuses it: checked elsewhere
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        ModelPtr model = presentation->Model();
+        if (records.empty()) {  // LibreOffice shows an empty deck as one empty slide
+            presentation->Close();
+            continue;
+        }
+        ASSERT_EQ(model->deck.slides.size(), records.size());
+        for (size_t s = 0; s < records.size(); ++s) {
+            SCOPED_TRACE("slide " + std::to_string(s + 1));
+            const auto& slide = model->deck.slides[s];
+            // Slides whose record has no transition atom are not compared.
+            int32_t stored = records[s].hasTransition ? records[s].transition : 0;
+            const int32_t read = slide.transition.entryEffect;
+            const int32_t effect = (stored >> 8) - 1;
+            if (effect == 1)
+                stored = 513;  // Random, whatever its direction byte
+            // A cut (effect 0, any direction but "through black") is no transition to
+            // LibreOffice. Effects from 18 on are PowerPoint 2002's, whose codes the two
+            // bytes do not give: they are not compared.
+            const bool cut = effect == 0 && stored != 258;
+            if (records[s].hasTransition && effect < 18) {
+                EXPECT_TRUE(read == stored || (cut && read == 0))
+                    << "stored " << stored << ", read " << read;
+                ++transitions;
+            }
+            // The build order: by order id, shapes of equal id in z-order.
+            std::vector<std::pair<int32_t, size_t>> orders;
+            for (size_t k = 0; k < records[s].shapes.size(); ++k) {
+                if (records[s].shapes[k].entryEffect)
+                    orders.emplace_back(records[s].shapes[k].orderId, k);
+            }
+            std::sort(orders.begin(), orders.end());
+            // Each slide's builds as (code, order) pairs, compared as sets: the file's
+            // shape records and LibreOffice's shapes need not line up one to one.
+            std::vector<std::pair<int32_t, int32_t>> storedBuilds, readBuilds;
+            for (size_t rank = 0; rank < orders.size(); ++rank) {
+                const int32_t code = records[s].shapes[orders[rank].second].entryEffect;
+                // Appear is stored as a cut (257).
+                storedBuilds.emplace_back(code == 257 ? 3844 : code,
+                                          static_cast<int32_t>(rank) + 1);
+            }
+            for (const auto& shape : slide.shapes) {
+                if (shape.animation.animate == msoTrue)
+                    readBuilds.emplace_back(shape.animation.entryEffect,
+                                            shape.animation.animationOrder);
+            }
+            std::sort(storedBuilds.begin(), storedBuilds.end());
+            std::sort(readBuilds.begin(), readBuilds.end());
+            EXPECT_EQ(readBuilds, storedBuilds);
+            builds += static_cast<int>(storedBuilds.size());
+        }
+        presentation->Close();
+    }
+    std::printf("checked %d builds and %d transitions\n", builds, transitions);
 }
 
 }  // namespace
