@@ -4,6 +4,45 @@
 
 namespace lv::office {
 
+namespace {
+
+[[noreturn]] void NoObjectModel(const char* member) {
+    throw AutomationError(ErrorCode::Failed,
+                          std::string(member) + " is not available from this backend");
+}
+
+}  // namespace
+
+ModelPtr Presentation::Model() {
+    NoObjectModel("Presentation.Model");
+}
+
+Slide Slides::Item(int32_t) {
+    NoObjectModel("Slides.Item");
+}
+
+int32_t SlideShowTransition::EntryEffect() {
+    NoObjectModel("SlideShowTransition.EntryEffect");
+}
+int32_t SlideShowTransition::Speed() {
+    NoObjectModel("SlideShowTransition.Speed");
+}
+int32_t SlideShowTransition::AdvanceOnClick() {
+    NoObjectModel("SlideShowTransition.AdvanceOnClick");
+}
+int32_t SlideShowTransition::AdvanceOnTime() {
+    NoObjectModel("SlideShowTransition.AdvanceOnTime");
+}
+int32_t SlideShowTransition::Hidden() {
+    NoObjectModel("SlideShowTransition.Hidden");
+}
+int32_t SlideShowTransition::LoopSoundUntilNext() {
+    NoObjectModel("SlideShowTransition.LoopSoundUntilNext");
+}
+SoundEffect SlideShowTransition::SoundEffect() {
+    NoObjectModel("SlideShowTransition.SoundEffect");
+}
+
 Master Presentation::SlideMaster() {
     ModelPtr model = Model();
     const auto& deck = model->deck;

@@ -31,8 +31,9 @@ public:
     virtual void Close() = 0;
 
     // The whole deck as read in one pass, taken on the first call and kept while the
-    // presentation is open; the members below read from it.
-    virtual ModelPtr Model() = 0;
+    // presentation is open; the members below read from it. Backends without an object
+    // model (wrappers in tests) throw.
+    virtual ModelPtr Model();
 
     // LibreOffice has master pages, not a slide master and a title master: SlideMaster
     // is the first slide's master page (the first master page without slides);

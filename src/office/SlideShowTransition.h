@@ -16,16 +16,18 @@ public:
     // advance time and reads 0.
     virtual float AdvanceTime() = 0;
 
+    // The members below come from the deck's object model; backends without one (wrappers
+    // in tests) throw.
     // The transition's PpEntryEffect code, from LibreOffice's transition type, subtype
     // and direction (0 for none; a .ppt's cut reads 0 too, as LibreOffice keeps none).
-    virtual int32_t EntryEffect() = 0;
+    virtual int32_t EntryEffect();
     // PpTransitionSpeed: 1 slow, 2 medium, 3 fast.
-    virtual int32_t Speed() = 0;
-    virtual int32_t AdvanceOnClick() = 0;
-    virtual int32_t AdvanceOnTime() = 0;
-    virtual int32_t Hidden() = 0;
-    virtual int32_t LoopSoundUntilNext() = 0;
-    virtual office::SoundEffect SoundEffect() = 0;
+    virtual int32_t Speed();
+    virtual int32_t AdvanceOnClick();
+    virtual int32_t AdvanceOnTime();
+    virtual int32_t Hidden();
+    virtual int32_t LoopSoundUntilNext();
+    virtual office::SoundEffect SoundEffect();
 };
 
 // A transition read once into a record, as the snapshot and the fake hold it.

@@ -17,8 +17,9 @@ public:
     // The slide at `index` (1 .. Count) as a range; other indexes throw BadIndex.
     virtual std::unique_ptr<SlideRange> Range(int32_t index) = 0;
     // The slide at `index` with everything on it, read from the deck's snapshot (taken
-    // on the first call); other indexes throw BadIndex.
-    virtual Slide Item(int32_t index) = 0;
+    // on the first call); other indexes throw BadIndex. Backends without an object model
+    // throw.
+    virtual Slide Item(int32_t index);
 };
 
 }  // namespace lv::office
