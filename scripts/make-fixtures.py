@@ -11,6 +11,8 @@ Writes, from the checkout's root:
       picture (advances after 2 s), shapes (advances after 3.5 s), a hidden slide, an end
       slide; fonts named Arial, Calibri, Times New Roman and Courier New
   tests/fixtures/decks/twelve.pptx  twelve 16:9 slides, each showing its number large
+  tests/fixtures/decks/objectmodel.{odp,pptx}  four slides with every kind of shape the
+      office layer reads (fixture_objectmodel.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -30,6 +32,7 @@ import zipfile
 import uno
 from com.sun.star.awt import Point, Size
 
+from fixture_objectmodel import build_objectmodel
 from lo_office import Office, file_url, props
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -389,6 +392,11 @@ def main():
         deck.close()
         deck = build_twelve(office)
         deck.save(os.path.join(DECKS, "twelve.pptx"))
+        deck.close()
+        deck = build_objectmodel(Deck(office, W43, H43),
+                                 (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY))
+        for ext in (".odp", ".pptx"):
+            deck.save(os.path.join(DECKS, "objectmodel" + ext))
         deck.close()
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))

@@ -16,6 +16,10 @@ struct LibreOfficeOptions {
     std::chrono::milliseconds callTimeout{120000};
     // Longest wait for a starting office to accept the connection.
     std::chrono::milliseconds startTimeout{60000};
+    // The .component file registering the reader that takes a deck's snapshot inside the
+    // office in one call. Empty: the one built with the program, when it exists; a
+    // missing file means the snapshot is read by remote calls (slower, with a warning).
+    std::string readerComponent;
 };
 
 class OfficeSession;

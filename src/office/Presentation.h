@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "office/ColorSchemes.h"
+#include "office/Master.h"
 #include "office/ObjectModelValues.h"
+#include "office/PageSetup.h"
+#include "office/SlideShowSettings.h"
 #include "office/Slides.h"
 
 namespace lv::office {
@@ -25,6 +29,23 @@ public:
 
     // Closes the presentation without saving. Later calls on it or its objects throw.
     virtual void Close() = 0;
+
+    // The whole deck as read in one pass, taken on the first call and kept while the
+    // presentation is open; the members below read from it. Backends without an object
+    // model (wrappers in tests) throw.
+    virtual ModelPtr Model();
+
+    // LibreOffice has master pages, not a slide master and a title master: SlideMaster
+    // is the first slide's master page (the first master page without slides);
+    // TitleMaster is the master of the first slide with a title layout when it differs
+    // from SlideMaster, and HasTitleMaster says whether there is one. TitleMaster
+    // throws when there is none.
+    office::Master SlideMaster();
+    office::Master TitleMaster();
+    int32_t HasTitleMaster();
+    office::PageSetup PageSetup();
+    office::ColorSchemes ColorSchemes();
+    office::SlideShowSettings SlideShowSettings();
 };
 
 }  // namespace lv::office

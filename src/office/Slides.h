@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "office/Slide.h"
 #include "office/SlideRange.h"
 
 namespace lv::office {
@@ -15,6 +16,10 @@ public:
     virtual int32_t Count() = 0;
     // The slide at `index` (1 .. Count) as a range; other indexes throw BadIndex.
     virtual std::unique_ptr<SlideRange> Range(int32_t index) = 0;
+    // The slide at `index` with everything on it, read from the deck's snapshot (taken
+    // on the first call); other indexes throw BadIndex. Backends without an object model
+    // throw.
+    virtual Slide Item(int32_t index);
 };
 
 }  // namespace lv::office

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -37,29 +38,93 @@ using State = FakeOffice::State;
 
 class FakeTransition : public SlideShowTransition {
 public:
-    FakeTransition(std::shared_ptr<State> state, float advanceTime)
-        : state_(std::move(state)), advanceTime_(advanceTime) {}
+    FakeTransition(std::shared_ptr<State> state, float advanceTime,
+                   const snapshot::TransitionRecord& record)
+        : state_(std::move(state)), advanceTime_(advanceTime), recorded_(record) {}
     float AdvanceTime() override {
         state_->Enter("SlideShowTransition.AdvanceTime");
         return advanceTime_;
     }
+    int32_t EntryEffect() override { return Read("EntryEffect", &RecordedTransition::EntryEffect); }
+    int32_t Speed() override { return Read("Speed", &RecordedTransition::Speed); }
+    int32_t AdvanceOnClick() override {
+        return Read("AdvanceOnClick", &RecordedTransition::AdvanceOnClick);
+    }
+    int32_t AdvanceOnTime() override {
+        return Read("AdvanceOnTime", &RecordedTransition::AdvanceOnTime);
+    }
+    int32_t Hidden() override { return Read("Hidden", &RecordedTransition::Hidden); }
+    int32_t LoopSoundUntilNext() override {
+        return Read("LoopSoundUntilNext", &RecordedTransition::LoopSoundUntilNext);
+    }
+    office::SoundEffect SoundEffect() override {
+        state_->Enter("SlideShowTransition.SoundEffect");
+        return recorded_.SoundEffect();
+    }
+
+private:
+    int32_t Read(const char* member, int32_t (RecordedTransition::*read)()) {
+        state_->Enter(std::string("SlideShowTransition.") + member);
+        return (recorded_.*read)();
+    }
+    std::shared_ptr<State> state_;
+    float advanceTime_;
+    RecordedTransition recorded_;
+};
+
+// The deck's model with a slide record for every slide.
+snapshot::DeckSnapshot CompleteModel(const FakeDeck& deck) {
+    snapshot::DeckSnapshot model = deck.model;
+    model.slideWidth = static_cast<float>(deck.width);
+    model.slideHeight = static_cast<float>(deck.height);
+    for (size_t i = model.slides.size(); i < deck.slides.size(); ++i) {
+        snapshot::SlideRecord slide;
+        slide.slideID = slide.slideIndex = slide.slideNumber = static_cast<int32_t>(i + 1);
+        slide.master = model.masters.empty() ? -1 : 0;
+        if (deck.slides[i].advanceTime > 0) {
+            slide.transition.advanceOnTime = -1;
+            slide.transition.advanceTime = deck.slides[i].advanceTime;
+        }
+        model.slides.push_back(slide);
+    }
+    return model;
+}
+
+// Exports write a small file naming what was exported; writes are only logged.
+class FakeLive : public LiveDocument {
+public:
+    explicit FakeLive(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    Origin ExportShape(const snapshot::ShapeRecord& shape, const std::string& path) override {
+        state_->Enter("Shape.Export", shape.name + "," + path);
+        std::ofstream(path, std::ios::binary) << "shape " << shape.name;
+        return {shape.left, shape.top};
+    }
+    void SetText(const snapshot::ShapeRecord& shape, int32_t start, int32_t length,
+                 const std::string& text) override {
+        state_->Enter("TextRange.Text", shape.name + "," + std::to_string(start) + "," +
+                                            std::to_string(length) + "," + text);
+    }
+    void ExportSound(const snapshot::ShapeRecord& shape, const std::string& path) override {
+        state_->Enter("SoundFormat.Export", shape.name + "," + path);
+        std::ofstream(path, std::ios::binary) << "sound " << shape.name;
+    }
 
 private:
     std::shared_ptr<State> state_;
-    float advanceTime_;
 };
 
 class FakeSlideRange : public SlideRange {
 public:
-    FakeSlideRange(std::shared_ptr<State> state, FakeSlide slide)
-        : state_(std::move(state)), slide_(slide) {}
+    FakeSlideRange(std::shared_ptr<State> state, FakeSlide slide,
+                   snapshot::TransitionRecord transition)
+        : state_(std::move(state)), slide_(slide), transition_(std::move(transition)) {}
     int32_t Count() override {
         state_->Enter("SlideRange.Count");
         return 1;
     }
     std::unique_ptr<office::SlideShowTransition> SlideShowTransition() override {
         state_->Enter("SlideRange.SlideShowTransition");
-        return std::make_unique<FakeTransition>(state_, slide_.advanceTime);
+        return std::make_unique<FakeTransition>(state_, slide_.advanceTime, transition_);
     }
     void Export(const std::string& fileName, const std::string& filterName, int32_t scaleWidth,
                 int32_t scaleHeight) override {
@@ -78,12 +143,13 @@ public:
 private:
     std::shared_ptr<State> state_;
     FakeSlide slide_;
+    snapshot::TransitionRecord transition_;
 };
 
 class FakeSlides : public Slides {
 public:
-    FakeSlides(std::shared_ptr<State> state, FakeDeck deck)
-        : state_(std::move(state)), deck_(std::move(deck)) {}
+    FakeSlides(std::shared_ptr<State> state, FakeDeck deck, ModelPtr model)
+        : state_(std::move(state)), deck_(std::move(deck)), model_(std::move(model)) {}
     int32_t Count() override {
         state_->Enter("Slides.Count");
         return static_cast<int32_t>(deck_.slides.size());
@@ -94,21 +160,40 @@ public:
             throw AutomationError(ErrorCode::BadIndex,
                                   "there is no slide " + std::to_string(index));
         }
-        return std::make_unique<FakeSlideRange>(state_, deck_.slides[index - 1]);
+        snapshot::TransitionRecord transition;
+        if (static_cast<size_t>(index) <= deck_.model.slides.size())
+            transition = deck_.model.slides[static_cast<size_t>(index - 1)].transition;
+        return std::make_unique<FakeSlideRange>(state_, deck_.slides[index - 1], transition);
+    }
+    Slide Item(int32_t index) override {
+        state_->Enter("Slides.Item", std::to_string(index));
+        CheckIndex(index, model_->deck.slides.size(), "the slides");
+        return {model_, &model_->deck.slides[static_cast<size_t>(index - 1)]};
     }
 
 private:
     std::shared_ptr<State> state_;
     FakeDeck deck_;
+    ModelPtr model_;
 };
 
 class FakePresentation : public Presentation {
 public:
-    FakePresentation(std::shared_ptr<State> state, FakeDeck deck)
-        : state_(std::move(state)), deck_(std::move(deck)) {}
+    FakePresentation(std::shared_ptr<State> state, FakeDeck deck, const std::string& fileName)
+        : state_(std::move(state)), deck_(std::move(deck)) {
+        auto model = std::make_shared<ModelSource>();
+        model->deck = CompleteModel(deck_);
+        model->live = std::make_shared<FakeLive>(state_);
+        model->fileName = fileName;
+        model_ = model;
+    }
     std::unique_ptr<office::Slides> Slides() override {
         state_->Enter("Presentation.Slides");
-        return std::make_unique<FakeSlides>(state_, deck_);
+        return std::make_unique<FakeSlides>(state_, deck_, model_);
+    }
+    ModelPtr Model() override {
+        state_->Enter("Presentation.Model");
+        return model_;
     }
     void SaveAs(const std::string& fileName, PpSaveAsFileType fileFormat,
                 MsoTriState embedTrueTypeFonts) override {
@@ -131,6 +216,7 @@ public:
 private:
     std::shared_ptr<State> state_;
     FakeDeck deck_;
+    ModelPtr model_;
 };
 
 class FakePresentations : public Presentations {
@@ -147,7 +233,7 @@ public:
             throw AutomationError(ErrorCode::FileNotFound,
                                   "cannot open " + fileName + ": the file does not exist");
         }
-        return std::make_unique<FakePresentation>(state_, deck->second);
+        return std::make_unique<FakePresentation>(state_, deck->second, fileName);
     }
 
 private:

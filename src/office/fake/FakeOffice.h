@@ -7,6 +7,7 @@
 
 #include "office/Application.h"
 #include "office/AutomationError.h"
+#include "office/snapshot/DeckSnapshot.h"
 
 namespace lv::office {
 
@@ -21,13 +22,19 @@ struct FakeDeck {
     // The file names SaveAs writes, one per slide; empty: Slide1.pdf ... SlideN.pdf.
     std::vector<std::string> exportNames;
     double width = 720, height = 540;  // page size in points
+    // The whole object model, as Presentation.Model, Slides.Item and everything below
+    // them answer it. Slides missing here are made from `slides` (their advance time as
+    // the transition's); the model's file name is the deck's path.
+    snapshot::DeckSnapshot model;
 };
 
 // An in-memory presentation program for unit tests of what lies above the layer. Decks
 // are registered by path; opening any other path fails as a missing file would. Every
 // member call is logged ("Presentations.Open(/a.ppt)", "Slides.Range(2)", ...), and a
 // member can be made to fail. SaveAs writes one small valid PDF per slide, and
-// SlideRange.Export a PNG of the slide's colour. The
+// SlideRange.Export a PNG of the slide's colour; Shape.Export and SoundFormat.Export write
+// a file holding "shape <name>" or "sound <name>", and TextRange.Text writes are logged
+// ("TextRange.Text(<shape>,<start>,<length>,<text>)"). The
 // FakeOffice must outlive the applications its factory makes.
 class FakeOffice {
 public:

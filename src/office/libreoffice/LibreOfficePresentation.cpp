@@ -19,6 +19,7 @@
 #include <rtl/ref.hxx>
 
 #include "office/libreoffice/AbortingInteractionHandler.h"
+#include "office/libreoffice/DeckModelReader.h"
 #include "office/libreoffice/FileUrl.h"
 #include "office/libreoffice/LibreOfficeSlides.h"
 #include "office/libreoffice/LoadFailure.h"
@@ -70,7 +71,8 @@ public:
                    uno::Reference<lang::XComponent> document, std::string fileName)
         : session_(std::move(session)),
           document_(std::move(document)),
-          fileName_(std::move(fileName)) {}
+          fileName_(std::move(fileName)),
+          model_(std::make_shared<DeckModelCache>(session_, document_, fileName_)) {}
 
     std::unique_ptr<office::Slides> Slides() override {
         auto pages = session_->Run("reading the slides of " + fileName_, [&] {
@@ -78,8 +80,11 @@ public:
             uno::Reference<drawing::XDrawPagesSupplier> supplier(document_, uno::UNO_QUERY_THROW);
             return supplier->getDrawPages();
         });
-        return MakeLibreOfficeSlides(session_, pages, fileName_);
+        auto model = model_;
+        return MakeLibreOfficeSlides(session_, pages, fileName_, [model] { return model->Get(); });
     }
+
+    ModelPtr Model() override { return model_->Get(); }
 
     void SaveAs(const std::string& fileName, PpSaveAsFileType fileFormat,
                 MsoTriState /*embedTrueTypeFonts*/) override {
@@ -153,6 +158,7 @@ public:
             return;
         auto document = document_;
         document_.clear();
+        model_->Close();
         session_->Untrack(document);
         session_->Run("closing " + fileName_, [&] {
             uno::Reference<util::XCloseable> closeable(document, uno::UNO_QUERY);
@@ -219,6 +225,7 @@ private:
     std::shared_ptr<OfficeSession> session_;
     uno::Reference<lang::XComponent> document_;
     std::string fileName_;
+    std::shared_ptr<DeckModelCache> model_;
 };
 
 class LoPresentations : public Presentations {

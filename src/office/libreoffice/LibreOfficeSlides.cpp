@@ -1,5 +1,7 @@
 #include "office/libreoffice/LibreOfficeSlides.h"
 
+#include "office/SlideShowTransition.h"
+
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
@@ -18,8 +20,22 @@ constexpr sal_Int32 kAdvanceAutomatically = 1;  // the page property Change: 0 c
 class LoSlideShowTransition : public SlideShowTransition {
 public:
     LoSlideShowTransition(std::shared_ptr<OfficeSession> session,
-                          uno::Reference<beans::XMultiPropertySet> page, std::string what)
-        : session_(std::move(session)), page_(std::move(page)), what_(std::move(what)) {}
+                          uno::Reference<beans::XMultiPropertySet> page, std::string what,
+                          std::function<ModelPtr()> model, int32_t index)
+        : session_(std::move(session)),
+          page_(std::move(page)),
+          what_(std::move(what)),
+          model_(std::move(model)),
+          index_(index) {}
+
+    // The effect members come from the deck's snapshot.
+    int32_t EntryEffect() override { return Recorded().EntryEffect(); }
+    int32_t Speed() override { return Recorded().Speed(); }
+    int32_t AdvanceOnClick() override { return Recorded().AdvanceOnClick(); }
+    int32_t AdvanceOnTime() override { return Recorded().AdvanceOnTime(); }
+    int32_t Hidden() override { return Recorded().Hidden(); }
+    int32_t LoopSoundUntilNext() override { return Recorded().LoopSoundUntilNext(); }
+    office::SoundEffect SoundEffect() override { return Recorded().SoundEffect(); }
 
     float AdvanceTime() override {
         return session_->Run("reading the advance time of " + what_, [&] {
@@ -45,16 +61,28 @@ public:
     }
 
 private:
+    RecordedTransition Recorded() {
+        ModelPtr model = model_();
+        CheckIndex(index_, model->deck.slides.size(), "the slides");
+        return RecordedTransition(model->deck.slides[static_cast<size_t>(index_ - 1)].transition);
+    }
+
     std::shared_ptr<OfficeSession> session_;
     uno::Reference<beans::XMultiPropertySet> page_;
     std::string what_;
+    std::function<ModelPtr()> model_;
+    int32_t index_;
 };
 
 class LoSlideRange : public SlideRange {
 public:
     LoSlideRange(std::shared_ptr<OfficeSession> session, uno::Reference<drawing::XDrawPage> page,
-                 std::string what)
-        : session_(std::move(session)), page_(std::move(page)), what_(std::move(what)) {}
+                 std::string what, std::function<ModelPtr()> model, int32_t index)
+        : session_(std::move(session)),
+          page_(std::move(page)),
+          what_(std::move(what)),
+          model_(std::move(model)),
+          index_(index) {}
 
     int32_t Count() override { return 1; }
 
@@ -65,7 +93,7 @@ public:
         if (!properties.is()) {
             throw AutomationError(ErrorCode::Failed, "no slide show settings on " + what_);
         }
-        return std::make_unique<LoSlideShowTransition>(session_, properties, what_);
+        return std::make_unique<LoSlideShowTransition>(session_, properties, what_, model_, index_);
     }
 
     void Export(const std::string& fileName, const std::string& filterName, int32_t scaleWidth,
@@ -82,13 +110,18 @@ private:
     std::shared_ptr<OfficeSession> session_;
     uno::Reference<drawing::XDrawPage> page_;
     std::string what_;
+    std::function<ModelPtr()> model_;
+    int32_t index_;
 };
 
 class LoSlides : public Slides {
 public:
     LoSlides(std::shared_ptr<OfficeSession> session, uno::Reference<drawing::XDrawPages> pages,
-             std::string fileName)
-        : session_(std::move(session)), pages_(std::move(pages)), fileName_(std::move(fileName)) {}
+             std::string fileName, std::function<ModelPtr()> model)
+        : session_(std::move(session)),
+          pages_(std::move(pages)),
+          fileName_(std::move(fileName)),
+          model_(std::move(model)) {}
 
     int32_t Count() override {
         return session_->Run("counting the slides of " + fileName_,
@@ -110,21 +143,30 @@ public:
             throw AutomationError(ErrorCode::BadIndex,
                                   "there is no " + what + " (the index counts from 1)");
         }
-        return std::make_unique<LoSlideRange>(session_, page, what);
+        return std::make_unique<LoSlideRange>(session_, page, what, model_, index);
+    }
+
+    Slide Item(int32_t index) override {
+        ModelPtr model = model_();
+        CheckIndex(index, model->deck.slides.size(), "the slides");
+        return {model, &model->deck.slides[static_cast<size_t>(index - 1)]};
     }
 
 private:
     std::shared_ptr<OfficeSession> session_;
     uno::Reference<drawing::XDrawPages> pages_;
     std::string fileName_;
+    std::function<ModelPtr()> model_;
 };
 
 }  // namespace
 
 std::unique_ptr<Slides> MakeLibreOfficeSlides(std::shared_ptr<OfficeSession> session,
                                               uno::Reference<drawing::XDrawPages> pages,
-                                              const std::string& fileName) {
-    return std::make_unique<LoSlides>(std::move(session), std::move(pages), fileName);
+                                              const std::string& fileName,
+                                              std::function<ModelPtr()> model) {
+    return std::make_unique<LoSlides>(std::move(session), std::move(pages), fileName,
+                                      std::move(model));
 }
 
 }  // namespace lv::office

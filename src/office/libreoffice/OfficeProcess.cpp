@@ -137,8 +137,8 @@ void EndEveryOffice() {
         office->KillAndRemoveFiles();
 }
 
-OfficeProcess::OfficeProcess(const std::string& programFolder)
-    : program_(programFolder + "/soffice.bin") {
+OfficeProcess::OfficeProcess(const std::string& programFolder, const std::string& extraServices)
+    : program_(programFolder + "/soffice.bin"), extraServices_(extraServices) {
     if (access(program_.c_str(), X_OK) != 0) {
         throw AutomationError(ErrorCode::OfficeNotStarted,
                               "LibreOffice could not be started: " + program_ +
@@ -188,6 +188,12 @@ void OfficeProcess::Keep() {
         "-env:UserInstallation=" + FileUrl(folder_ + "/profile"),
         "--accept=pipe,name=" + pipeName_ + ";urp;",
     };
+    if (!extraServices_.empty()) {
+        // This list replaces the office's own: its services stay first.
+        const std::string program = program_.substr(0, program_.rfind('/'));
+        args.push_back("-env:URE_MORE_SERVICES=<" + FileUrl(program + "/services") + ">* " +
+                       FileUrl(extraServices_));
+    }
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());

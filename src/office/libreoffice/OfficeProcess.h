@@ -18,7 +18,9 @@ class OfficeProcess {
 public:
     // Creates the private folder and starts the office; throws AutomationError
     // (OfficeNotStarted) when the folder or the process cannot be made.
-    explicit OfficeProcess(const std::string& programFolder);
+    // `extraServices`: a .component file the office loads beside its own services ("":
+    // none).
+    explicit OfficeProcess(const std::string& programFolder, const std::string& extraServices = "");
     // Kills the office if it still runs and removes the private folder and pipe file.
     ~OfficeProcess();
     OfficeProcess(const OfficeProcess&) = delete;
@@ -58,6 +60,7 @@ private:
     void Keep();
 
     std::string program_;
+    std::string extraServices_;
     std::string folder_;
     std::string pipeName_;
     std::string startError_;

@@ -1,5 +1,7 @@
 #include "office/libreoffice/OfficeSession.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -33,6 +35,17 @@ uno::Reference<uno::XComponentContext> LocalContext(const std::string& programFo
     return context;
 }
 
+// The reader component's registration: the one named, else the one built with the
+// program; "" when that file does not exist.
+std::string ReaderComponentFile(const std::string& named) {
+#ifdef LV_READER_COMPONENT
+    const std::string file = named.empty() ? LV_READER_COMPONENT : named;
+#else
+    const std::string file = named;
+#endif
+    return !file.empty() && access(file.c_str(), R_OK) == 0 ? file : "";
+}
+
 std::string Seconds(std::chrono::milliseconds duration) {
     auto ms = duration.count();
     if (ms % 1000 == 0)
@@ -53,7 +66,8 @@ std::string FromOffice(const rtl::OUString& text) {
 
 OfficeSession::OfficeSession(const LibreOfficeOptions& options) : options_(options) {
     auto started = Clock::now();
-    process_ = std::make_unique<OfficeProcess>(options.programFolder);
+    readerComponent_ = ReaderComponentFile(options.readerComponent);
+    process_ = std::make_unique<OfficeProcess>(options.programFolder, readerComponent_);
     OfficeProcess* process = process_.get();
     watchdog_ = std::make_unique<Watchdog>(options.callTimeout, [process] { process->Kill(); });
     try {

@@ -49,10 +49,12 @@ public:
     com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> Desktop() const {
         return desktop_;
     }
-    // The office's component context, to make its services (export filters, ...).
+    // The office's component context (remote).
     com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> Context() const {
         return context_;
     }
+    // Whether the office was started with the reader component registered.
+    bool HasReaderComponent() const { return !readerComponent_.empty(); }
 
     // Documents are closed before the office is terminated.
     void Track(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);
@@ -75,6 +77,7 @@ private:
     [[noreturn]] void ThrowCurrentAs(const std::string& what);
 
     LibreOfficeOptions options_;
+    std::string readerComponent_;
     std::unique_ptr<OfficeProcess> process_;
     std::unique_ptr<Watchdog> watchdog_;
     com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> context_;

@@ -1,0 +1,123 @@
+#include "office/Presentation.h"
+
+#include "office/SlideShowTransition.h"
+
+namespace lv::office {
+
+namespace {
+
+[[noreturn]] void NoObjectModel(const char* member) {
+    throw AutomationError(ErrorCode::Failed,
+                          std::string(member) + " is not available from this backend");
+}
+
+}  // namespace
+
+ModelPtr Presentation::Model() {
+    NoObjectModel("Presentation.Model");
+}
+
+Slide Slides::Item(int32_t) {
+    NoObjectModel("Slides.Item");
+}
+
+int32_t SlideShowTransition::EntryEffect() {
+    NoObjectModel("SlideShowTransition.EntryEffect");
+}
+int32_t SlideShowTransition::Speed() {
+    NoObjectModel("SlideShowTransition.Speed");
+}
+int32_t SlideShowTransition::AdvanceOnClick() {
+    NoObjectModel("SlideShowTransition.AdvanceOnClick");
+}
+int32_t SlideShowTransition::AdvanceOnTime() {
+    NoObjectModel("SlideShowTransition.AdvanceOnTime");
+}
+int32_t SlideShowTransition::Hidden() {
+    NoObjectModel("SlideShowTransition.Hidden");
+}
+int32_t SlideShowTransition::LoopSoundUntilNext() {
+    NoObjectModel("SlideShowTransition.LoopSoundUntilNext");
+}
+SoundEffect SlideShowTransition::SoundEffect() {
+    NoObjectModel("SlideShowTransition.SoundEffect");
+}
+
+Master Presentation::SlideMaster() {
+    ModelPtr model = Model();
+    const auto& deck = model->deck;
+    if (deck.slideMaster < 0 || static_cast<size_t>(deck.slideMaster) >= deck.masters.size()) {
+        throw AutomationError(ErrorCode::Failed, model->fileName + " has no master page");
+    }
+    return {model, &deck.masters[static_cast<size_t>(deck.slideMaster)]};
+}
+
+Master Presentation::TitleMaster() {
+    ModelPtr model = Model();
+    const auto& deck = model->deck;
+    if (deck.titleMaster < 0 || static_cast<size_t>(deck.titleMaster) >= deck.masters.size()) {
+        throw AutomationError(ErrorCode::Failed, model->fileName + " has no title master");
+    }
+    return {model, &deck.masters[static_cast<size_t>(deck.titleMaster)]};
+}
+
+int32_t Presentation::HasTitleMaster() {
+    ModelPtr model = Model();
+    const auto& deck = model->deck;
+    return deck.titleMaster >= 0 && static_cast<size_t>(deck.titleMaster) < deck.masters.size()
+               ? msoTrue
+               : msoFalse;
+}
+
+PageSetup Presentation::PageSetup() {
+    return office::PageSetup(Model());
+}
+
+ColorSchemes Presentation::ColorSchemes() {
+    return office::ColorSchemes(Model());
+}
+
+SlideShowSettings Presentation::SlideShowSettings() {
+    ModelPtr model = Model();
+    return {model, &model->deck.slideShowSettings};
+}
+
+std::unique_ptr<SlideShowTransition> Slide::SlideShowTransition() const {
+    return std::make_unique<RecordedTransition>(R().transition);
+}
+
+Master Slide::Master() const {
+    const auto& masters = model_->deck.masters;
+    if (R().master < 0 || static_cast<size_t>(R().master) >= masters.size()) {
+        throw AutomationError(ErrorCode::Failed, "slide " + std::to_string(R().slideIndex) +
+                                                     " of " + model_->fileName +
+                                                     " has no master page");
+    }
+    return {model_, &masters[static_cast<size_t>(R().master)]};
+}
+
+ShapeRange Slide::Background() const {
+    if (R().followMasterBackground != msoFalse || R().background.empty())
+        return Master().Background();
+    return {model_, &R().background};
+}
+
+ColorScheme Master::ColorScheme() const {
+    std::vector<uint32_t> colors = DefaultColorScheme();
+    for (size_t i = 0; i < colors.size() && i < R().colorScheme.size(); ++i)
+        colors[i] = R().colorScheme[i];
+    return office::ColorScheme(std::move(colors));
+}
+
+ColorScheme ColorSchemes::Item(int32_t index) const {
+    CheckIndex(index, model_->deck.masters.size(), "the colour schemes");
+    return Master(model_, &model_->deck.masters[static_cast<size_t>(index - 1)]).ColorScheme();
+}
+
+std::vector<uint32_t> DefaultColorScheme() {
+    // The object model's default scheme: white background, black text, grey shadows,
+    // black titles, the default fill and accents, blue hyperlinks (0x00BBGGRR).
+    return {0xFFFFFF, 0x000000, 0x808080, 0x000000, 0xCC9900, 0x339933, 0xFF0000, 0x999999};
+}
+
+}  // namespace lv::office

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "office/Font.h"
+#include "office/ParagraphFormat.h"
+
+namespace lv::office {
+
+// A stretch of a text frame's text: the whole text, or some of its paragraphs, laid-out
+// lines or runs. Paragraphs are separated by "\r" in Text, as in the object model.
+// Start and Length count UTF-16 units from 1, as the object model does.
+class TextRange {
+public:
+    // The pieces a range is made of: a paragraph and a span of its runs.
+    struct Piece {
+        int32_t paragraph = 0;
+        int32_t firstRun = 0, lastRun = -1;  // inclusive; lastRun < firstRun: no runs
+    };
+    enum class Unit { Whole, Paragraph, Line, Run };
+
+    TextRange(ModelPtr model, const snapshot::ShapeRecord* shape, Unit unit,
+              std::vector<Piece> pieces);
+
+    // The number of paragraphs, lines or runs this range was taken as (1 for a whole
+    // text or a single item).
+    int32_t Count() const;
+    TextRange Paragraphs(int32_t start = -1, int32_t length = -1) const;
+    TextRange Lines(int32_t start = -1, int32_t length = -1) const;
+    TextRange Runs(int32_t start = -1, int32_t length = -1) const;
+
+    std::string Text() const;
+    // Replaces the range's characters on a copy of the document (a live call).
+    void Text(const std::string& text) const;
+    int32_t Start() const;
+    int32_t Length() const;
+    int32_t IndentLevel() const;
+    // LibreOffice reports no language per run here: 1033 (English, United States).
+    int32_t LanguageID() const { return 1033; }
+
+    office::Font Font() const;
+    office::ParagraphFormat ParagraphFormat() const;
+
+    // The box of the range's runs as laid out, in points (0 when no layout was taken).
+    float BoundLeft() const;
+    float BoundTop() const;
+    float BoundWidth() const;
+    float BoundHeight() const;
+
+    // Beyond the object model: the runs of the range, for their URL and box.
+    std::vector<const snapshot::RunRecord*> RunRecords() const;
+
+private:
+    const snapshot::ParagraphRecord& Para(int32_t index) const;
+    TextRange Select(Unit unit, int32_t start, int32_t length) const;
+    struct Box {
+        float left, top, right, bottom;
+        bool empty;
+    };
+    Box Bounds() const;
+
+    ModelPtr model_;
+    const snapshot::ShapeRecord* shape_;
+    Unit unit_;
+    std::vector<Piece> pieces_;
+    std::shared_ptr<snapshot::FontRecord> mixedFont_;
+};
+
+}  // namespace lv::office

@@ -1,0 +1,336 @@
+#include "office/libreoffice/DeckModelReader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XExporter.hpp>
+#include <com/sun/star/document/XFilter.hpp>
+#include <com/sun/star/document/XStorageBasedDocument.hpp>
+#include <com/sun/star/drawing/XDrawPage.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/embed/ElementModes.hpp>
+#include <com/sun/star/embed/XStorage.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/io/XInputStream.hpp>
+#include <com/sun/star/io/XOutputStream.hpp>
+#include <com/sun/star/io/XSequenceOutputStream.hpp>
+#include <com/sun/star/io/XStream.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/presentation/XPresentationPage.hpp>
+#include <com/sun/star/task/XJob.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+
+#include "office/libreoffice/FileUrl.h"
+#include "office/libreoffice/reader/Walk.h"
+#include "office/snapshot/SnapshotCodec.h"
+
+namespace lv::office {
+
+using namespace com::sun::star;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes `path` through a temporary name beside it, so that a failed write leaves nothing.
+template <class Write>
+void WriteAtomically(const std::string& path, Write&& write) {
+    const std::string temporary = path + ".lvpart";
+    std::error_code ec;
+    try {
+        write(temporary);
+        fs::rename(temporary, path, ec);
+        if (ec) {
+            throw AutomationError(ErrorCode::AccessDenied,
+                                  "cannot write " + path + ": " + ec.message());
+        }
+    } catch (...) {
+        fs::remove(temporary, ec);
+        throw;
+    }
+}
+
+}  // namespace
+
+// The live calls of one open document.
+struct DeckModelCache::Live : LiveDocument {
+    std::shared_ptr<OfficeSession> session;
+    uno::Reference<lang::XComponent> document;
+    std::string fileName;
+    bool closed = false;
+    // The copy of the document that text writes change (made at the first write);
+    // exports draw from it from then on, so that pictures show the written text.
+    uno::Reference<lang::XComponent> copy;
+
+    ~Live() { CloseCopy(); }
+
+    void CloseCopy() {
+        if (!copy.is())
+            return;
+        auto closing = copy;
+        copy.clear();
+        session->Untrack(closing);
+        try {
+            session->Run("closing the copy of " + fileName, [&] {
+                uno::Reference<util::XCloseable> closeable(closing, uno::UNO_QUERY);
+                if (closeable.is())
+                    closeable->close(true);
+            });
+        } catch (const AutomationError&) {
+            // A closing office takes its documents with it.
+        }
+    }
+
+    // Copies the document in memory: stored as OpenDocument into a byte stream in the
+    // office and loaded hidden from it. The user's file is never written.
+    void MakeCopy() {
+        session->Run("copying " + fileName + " in memory", [&] {
+            auto context = session->Context();
+            uno::Reference<io::XOutputStream> out(
+                context->getServiceManager()->createInstanceWithContext(
+                    "com.sun.star.io.SequenceOutputStream", context),
+                uno::UNO_QUERY_THROW);
+            uno::Sequence<beans::PropertyValue> store(2);
+            store.getArray()[0].Name = "FilterName";
+            store.getArray()[0].Value <<= rtl::OUString("impress8");
+            store.getArray()[1].Name = "OutputStream";
+            store.getArray()[1].Value <<= out;
+            uno::Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)
+                ->storeToURL("private:stream", store);
+            uno::Sequence<sal_Int8> bytes =
+                uno::Reference<io::XSequenceOutputStream>(out, uno::UNO_QUERY_THROW)
+                    ->getWrittenBytes();
+            uno::Sequence<uno::Any> streamArguments(1);
+            streamArguments.getArray()[0] <<= bytes;
+            uno::Reference<io::XInputStream> in(
+                context->getServiceManager()->createInstanceWithArgumentsAndContext(
+                    "com.sun.star.io.SequenceInputStream", streamArguments, context),
+                uno::UNO_QUERY_THROW);
+            uno::Sequence<beans::PropertyValue> load(3);
+            load.getArray()[0].Name = "InputStream";
+            load.getArray()[0].Value <<= in;
+            load.getArray()[1].Name = "Hidden";
+            load.getArray()[1].Value <<= true;
+            load.getArray()[2].Name = "FilterName";
+            load.getArray()[2].Value <<= rtl::OUString("impress8");
+            copy = session->Desktop()->loadComponentFromURL("private:stream", "_blank", 0, load);
+        });
+        if (!copy.is()) {
+            throw AutomationError(ErrorCode::Failed,
+                                  "LibreOffice could not copy " + fileName + " in memory");
+        }
+        session->Track(copy);
+    }
+
+    void CheckOpen(const std::string& what) const {
+        if (closed) {
+            throw AutomationError(ErrorCode::Failed,
+                                  "cannot " + what + ": " + fileName + " has been closed");
+        }
+    }
+
+    // The office's shape for a record: its page, then the index path through groups.
+    uno::Reference<drawing::XShape> Find(const snapshot::ShapeRecord& shape) {
+        const uno::Reference<lang::XComponent>& document = copy.is() ? copy : this->document;
+        uno::Reference<drawing::XDrawPage> page;
+        if (shape.page >= 0) {
+            uno::Reference<drawing::XDrawPagesSupplier> pages(document, uno::UNO_QUERY_THROW);
+            pages->getDrawPages()->getByIndex(shape.page) >>= page;
+        } else {
+            uno::Reference<drawing::XMasterPagesSupplier> masters(document, uno::UNO_QUERY_THROW);
+            masters->getMasterPages()->getByIndex(-1 - shape.page) >>= page;
+        }
+        size_t first = 0;
+        if (!shape.path.empty() && shape.path.front() == -1) {
+            uno::Reference<presentation::XPresentationPage> slide(page, uno::UNO_QUERY_THROW);
+            page = slide->getNotesPage();
+            first = 1;
+        }
+        uno::Reference<container::XIndexAccess> container(page, uno::UNO_QUERY_THROW);
+        uno::Reference<drawing::XShape> found;
+        for (size_t i = first; i < shape.path.size(); ++i) {
+            container->getByIndex(shape.path[i]) >>= found;
+            container.set(found, uno::UNO_QUERY);
+        }
+        if (!found.is())
+            throw AutomationError(ErrorCode::Failed, "the shape " + shape.name + " is gone");
+        return found;
+    }
+
+    Origin ExportShape(const snapshot::ShapeRecord& shape, const std::string& path) override {
+        const std::string what = "exporting the shape " + shape.name + " of " + fileName;
+        CheckOpen(what);
+        Origin origin;
+        WriteAtomically(path, [&](const std::string& temporary) {
+            session->Run(what, [&] {
+                uno::Reference<drawing::XShape> target = Find(shape);
+                uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
+                awt::Rectangle bounds;
+                props->getPropertyValue("BoundRect") >>= bounds;
+                origin.left = static_cast<float>(bounds.X * 72.0 / 2540.0);
+                origin.top = static_cast<float>(bounds.Y * 72.0 / 2540.0);
+                const sal_Int32 width = std::max<sal_Int32>(1, (bounds.Width * 72 + 1270) / 2540);
+                const sal_Int32 height = std::max<sal_Int32>(1, (bounds.Height * 72 + 1270) / 2540);
+                auto context = session->Context();
+                uno::Reference<document::XExporter> exporter(
+                    context->getServiceManager()->createInstanceWithContext(
+                        "com.sun.star.drawing.GraphicExportFilter", context),
+                    uno::UNO_QUERY_THROW);
+                exporter->setSourceDocument(
+                    uno::Reference<lang::XComponent>(target, uno::UNO_QUERY_THROW));
+                uno::Sequence<beans::PropertyValue> filterData(2);
+                filterData.getArray()[0].Name = "PixelWidth";
+                filterData.getArray()[0].Value <<= width;
+                filterData.getArray()[1].Name = "PixelHeight";
+                filterData.getArray()[1].Value <<= height;
+                uno::Sequence<beans::PropertyValue> arguments(3);
+                arguments.getArray()[0].Name = "MediaType";
+                arguments.getArray()[0].Value <<= rtl::OUString("image/png");
+                arguments.getArray()[1].Name = "URL";
+                arguments.getArray()[1].Value <<= ToOffice(FileUrl(temporary));
+                arguments.getArray()[2].Name = "FilterData";
+                arguments.getArray()[2].Value <<= filterData;
+                uno::Reference<document::XFilter>(exporter, uno::UNO_QUERY_THROW)
+                    ->filter(arguments);
+            });
+            if (!fs::is_regular_file(temporary))
+                throw AutomationError(ErrorCode::Failed, "LibreOffice wrote nothing while " + what);
+        });
+        return origin;
+    }
+
+    void SetText(const snapshot::ShapeRecord& shape, int32_t start, int32_t length,
+                 const std::string& text) override {
+        const std::string what = "changing the text of " + shape.name + " in " + fileName;
+        CheckOpen(what);
+        if (!copy.is())
+            MakeCopy();
+        session->Run(what, [&] {
+            uno::Reference<text::XText> target(Find(shape), uno::UNO_QUERY_THROW);
+            uno::Reference<text::XTextCursor> cursor = target->createTextCursor();
+            cursor->gotoStart(false);
+            // Characters count from 1; a paragraph end counts as one, as for the cursor.
+            if (start > 1)
+                cursor->goRight(static_cast<sal_Int16>(std::min(start - 1, 32767)), false);
+            if (length > 0)
+                cursor->goRight(static_cast<sal_Int16>(std::min(length, 32767)), true);
+            // The object model breaks paragraphs with "\r" ("\r\n" counts as one break);
+            // the office starts a new paragraph at "\n".
+            std::string converted;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                converted += text[i] == '\r' ? '\n' : text[i];
+            }
+            cursor->setString(ToOffice(converted));
+        });
+    }
+
+    void ExportSound(const snapshot::ShapeRecord& shape, const std::string& path) override {
+        const std::string what = "exporting the sound of " + shape.name + " in " + fileName;
+        CheckOpen(what);
+        const std::string package = "vnd.sun.star.Package:";
+        const std::string& url = shape.sound.mediaUrl;
+        if (url.rfind(package, 0) != 0) {
+            throw AutomationError(ErrorCode::Failed, "cannot export the sound of " + shape.name +
+                                                         " in " + fileName +
+                                                         ": it is linked, not embedded");
+        }
+        WriteAtomically(path, [&](const std::string& temporary) {
+            std::ofstream out(temporary, std::ios::binary);
+            if (!out)
+                throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);
+            session->Run(what, [&] {
+                uno::Reference<document::XStorageBasedDocument> storageDocument(
+                    document, uno::UNO_QUERY_THROW);
+                uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
+                std::string inner = url.substr(package.size());
+                size_t slash;
+                while ((slash = inner.find('/')) != std::string::npos) {
+                    storage = storage->openStorageElement(ToOffice(inner.substr(0, slash)),
+                                                          embed::ElementModes::READ);
+                    inner = inner.substr(slash + 1);
+                }
+                uno::Reference<io::XInputStream> in =
+                    storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
+                        ->getInputStream();
+                uno::Sequence<sal_Int8> bytes;
+                while (in->readBytes(bytes, 1 << 20) > 0) {
+                    out.write(reinterpret_cast<const char*>(bytes.getConstArray()),
+                              bytes.getLength());
+                }
+            });
+            out.close();
+            if (!out)
+                throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);
+        });
+    }
+};
+
+DeckModelCache::DeckModelCache(std::shared_ptr<OfficeSession> session,
+                               uno::Reference<lang::XComponent> document, std::string fileName)
+    : session_(std::move(session)), document_(std::move(document)), fileName_(std::move(fileName)) {
+    live_ = std::make_shared<Live>();
+    live_->session = session_;
+    live_->document = document_;
+    live_->fileName = fileName_;
+}
+
+ModelPtr DeckModelCache::Get() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (model_)
+        return model_;
+    if (live_->closed) {
+        throw AutomationError(ErrorCode::Failed, fileName_ + " has already been closed");
+    }
+    auto model = std::make_shared<ModelSource>();
+    model->fileName = fileName_;
+    model->live = live_;
+    bool inOffice = false;
+    session_->Run("reading the object model of " + fileName_, [&] {
+        if (session_->HasReaderComponent()) {
+            auto context = session_->Context();
+            uno::Reference<task::XJob> job(context->getServiceManager()->createInstanceWithContext(
+                                               "lumivane.DeckReader", context),
+                                           uno::UNO_QUERY);
+            if (job.is()) {
+                uno::Sequence<beans::NamedValue> arguments(1);
+                arguments.getArray()[0].Name = "Document";
+                arguments.getArray()[0].Value <<= document_;
+                uno::Sequence<sal_Int8> bytes;
+                job->execute(arguments) >>= bytes;
+                model->deck = snapshot::DecodeSnapshot(
+                    reinterpret_cast<const uint8_t*>(bytes.getConstArray()),
+                    static_cast<size_t>(bytes.getLength()));
+                inOffice = true;
+            }
+        }
+        if (!inOffice)
+            model->deck = reader::WalkDeck(document_, nullptr);
+    });
+    if (!inOffice) {
+        model->deck.warnings.insert(
+            model->deck.warnings.begin(),
+            "LibreOffice could not load Lumivane's reader component: " + fileName_ +
+                " was read by remote calls (slower; freeforms with computed outlines are drawn "
+                "as pictures)");
+    }
+    model_ = model;
+    return model_;
+}
+
+void DeckModelCache::Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_->closed = true;
+    live_->CloseCopy();
+}
+
+}  // namespace lv::office

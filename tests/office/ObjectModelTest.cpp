@@ -1,0 +1,317 @@
+// The object model's objects read from a snapshot, on decks written here and served by
+// the fake backend.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "office/Presentation.h"
+#include "office/SlideShowTransition.h"
+#include "office/fake/FakeOffice.h"
+
+namespace lv::office {
+namespace {
+
+using namespace snapshot;
+
+ShapeRecord TextShape(const std::string& name, std::vector<ParagraphRecord> paragraphs) {
+    ShapeRecord shape;
+    shape.name = name;
+    shape.type = msoTextBox;
+    shape.hasTextFrame = -1;
+    shape.textFrame.hasText = -1;
+    int32_t position = 1;
+    for (auto& paragraph : paragraphs) {
+        paragraph.start = position;
+        int32_t at = position;
+        for (auto& run : paragraph.runs) {
+            run.start = at;
+            run.length = static_cast<int32_t>(run.text.size());
+            at += run.length;
+            paragraph.text += run.text;
+        }
+        paragraph.length = static_cast<int32_t>(paragraph.text.size());
+        position += paragraph.length + 1;
+    }
+    shape.textFrame.paragraphs = std::move(paragraphs);
+    return shape;
+}
+
+RunRecord Run(const std::string& text, int32_t line = 0, int32_t bold = 0) {
+    RunRecord run;
+    run.text = text;
+    run.line = line;
+    run.font.name = "Arial";
+    run.font.bold = bold;
+    run.boundLeft = 10.0f * line;
+    run.boundTop = 20.0f * line;
+    run.boundWidth = 5;
+    run.boundHeight = 12;
+    return run;
+}
+
+ParagraphRecord Paragraph(std::vector<RunRecord> runs, int32_t level = 1) {
+    ParagraphRecord paragraph;
+    paragraph.runs = std::move(runs);
+    paragraph.indentLevel = level;
+    return paragraph;
+}
+
+ShapeRecord Group(const std::string& name, std::vector<ShapeRecord> items) {
+    ShapeRecord group;
+    group.name = name;
+    group.type = msoGroup;
+    group.groupItems = std::move(items);
+    return group;
+}
+
+FakeDeck TwoMasterDeck() {
+    FakeDeck deck;
+    deck.slides = {FakeSlide{}, FakeSlide{}, FakeSlide{}};
+    DeckSnapshot& model = deck.model;
+    model.masters.resize(2);
+    model.masters[0].name = "Content";
+    model.masters[1].name = "Title Slide";
+    model.masters[0].colorScheme = {0x112233};
+    for (auto& master : model.masters) {
+        ShapeRecord background;
+        background.fill.type = 1;
+        background.fill.visible = -1;
+        background.fill.foreColor.rgb = 0x00FF00;
+        master.background = {background};
+    }
+    model.slideMaster = 0;
+    model.titleMaster = 1;
+    model.slides.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        model.slides[i].slideIndex = i + 1;
+        model.slides[i].slideID = 256 + i;
+        model.slides[i].master = i == 1 ? 1 : 0;
+    }
+    model.slides[1].layout = 1;
+    ShapeRecord own;
+    own.fill.foreColor.rgb = 0x0000FF;
+    model.slides[2].followMasterBackground = 0;
+    model.slides[2].background = {own};
+    model.slides[0].transition.entryEffect = 2819;
+    model.slides[0].transition.advanceOnTime = -1;
+    model.slides[0].transition.advanceTime = 2.5f;
+
+    ShapeRecord title;
+    title.name = "Title 1";
+    title.type = msoPlaceholder;
+    title.placeholderType = ppPlaceholderTitle;
+    ShapeRecord body = TextShape("Body", {Paragraph({Run("Hello ", 0), Run("world", 1, -1)}),
+                                          Paragraph({Run("Second", 0)}, 2), Paragraph({})});
+    body.animation.animate = -1;
+    body.animation.animationOrder = 1;
+    body.animation.entryEffect = 3329;
+    ActionSettingRecord click;
+    click.action = 7;
+    click.hyperlink.address = "https://example.org/";
+    body.actionSettings = {click};
+    ShapeRecord freeform;
+    freeform.name = "Freeform";
+    freeform.type = msoFreeform;
+    freeform.nodes = {{1, 0, 10, 20}, {1, 1, 30, 40}};
+    ShapeRecord deepest = TextShape("Deepest", {Paragraph({Run("deep")})});
+    model.slides[0].shapes = {title, body, freeform,
+                              Group("Outer", {Group("Middle", {Group("Inner", {deepest})})})};
+    return deck;
+}
+
+class ObjectModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        office_.AddDeck("/decks/two.pptx", TwoMasterDeck());
+        app_ = office_.Factory()();
+        presentation_ = app_->Presentations()->Open("/decks/two.pptx", msoTrue);
+    }
+
+    Slide SlideAt(int32_t index) { return presentation_->Slides()->Item(index); }
+
+    FakeOffice office_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<Presentation> presentation_;
+};
+
+TEST_F(ObjectModelTest, CollectionsCountFromOneAndRefuseOtherIndexes) {
+    auto slides = presentation_->Slides();
+    EXPECT_EQ(slides->Item(1).SlideID(), 256);
+    EXPECT_EQ(slides->Item(3).SlideIndex(), 3);
+    for (int32_t bad : {0, 4, -1}) {
+        try {
+            slides->Item(bad);
+            FAIL() << "Item(" << bad << ") did not throw";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::BadIndex);
+        }
+    }
+    ShapeRange shapes = SlideAt(1).Shapes();
+    EXPECT_EQ(shapes.Count(), 4);
+    EXPECT_EQ(shapes.Item(1).Name(), "Title 1");
+    EXPECT_THROW(shapes.Item(5), AutomationError);
+    EXPECT_THROW(shapes.Item(3).Nodes().Item(3), AutomationError);
+}
+
+TEST_F(ObjectModelTest, MastersAnswerAsTheDeckHasThem) {
+    EXPECT_EQ(presentation_->SlideMaster().Name(), "Content");
+    EXPECT_EQ(presentation_->HasTitleMaster(), msoTrue);
+    EXPECT_EQ(presentation_->TitleMaster().Name(), "Title Slide");
+    EXPECT_EQ(SlideAt(2).Master().Name(), "Title Slide");
+    EXPECT_EQ(SlideAt(2).Layout(), 1);
+    // The slide's own background, or its master's.
+    EXPECT_EQ(SlideAt(1).Background().Item(1).Fill().ForeColor().RGB(), 0x00FF00u);
+    EXPECT_EQ(SlideAt(3).Background().Item(1).Fill().ForeColor().RGB(), 0x0000FFu);
+    EXPECT_EQ(presentation_->SlideMaster().Background().Count(), 1);
+    // Scheme colours: the master's own where it has them, the defaults elsewhere.
+    ColorScheme scheme = presentation_->ColorSchemes().Item(1);
+    EXPECT_EQ(scheme.Count(), 8);
+    EXPECT_EQ(scheme.Colors(1).RGB(), 0x112233u);
+    EXPECT_EQ(scheme.Colors(2).RGB(), 0x000000u);
+    EXPECT_THROW(scheme.Colors(9), AutomationError);
+}
+
+TEST_F(ObjectModelTest, TitleMasterThrowsWhenThereIsNone) {
+    FakeDeck deck;
+    deck.slides = {FakeSlide{}};
+    deck.model.masters.resize(1);
+    deck.model.slideMaster = 0;
+    office_.AddDeck("/decks/one.ppt", deck);
+    auto one = app_->Presentations()->Open("/decks/one.ppt");
+    EXPECT_EQ(one->HasTitleMaster(), msoFalse);
+    EXPECT_THROW(one->TitleMaster(), AutomationError);
+}
+
+TEST_F(ObjectModelTest, TextRangesSplitIntoParagraphsLinesAndRuns) {
+    TextRange text = SlideAt(1).Shapes().Item(2).TextFrame().TextRange();
+    EXPECT_EQ(text.Count(), 1);
+    EXPECT_EQ(text.Text(), "Hello world\rSecond\r");
+    struct Case {
+        const char* what;
+        TextRange range;
+        int32_t count;
+        std::string text;
+        int32_t start, length;
+    };
+    const Case cases[] = {
+        {"paragraphs", text.Paragraphs(), 3, "Hello world\rSecond\r", 1, 19},
+        {"paragraph 2", text.Paragraphs(2, 1), 1, "Second", 13, 6},
+        {"paragraphs from 2", text.Paragraphs(2), 2, "Second\r", 13, 7},
+        {"lines", text.Lines(), 4, "Hello world\rSecond\r", 1, 19},
+        {"line 2", text.Lines(2, 1), 1, "world", 7, 5},
+        {"lines of paragraph 1", text.Paragraphs(1, 1).Lines(), 2, "Hello world", 1, 11},
+        {"runs", text.Runs(), 3, "Hello world\rSecond", 1, 18},
+        {"run 3", text.Runs(3, 1), 1, "Second", 13, 6},
+        {"past the end", text.Paragraphs(7, 1), 0, "", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.range.Count(), c.count);
+        EXPECT_EQ(c.range.Text(), c.text);
+        EXPECT_EQ(c.range.Start(), c.start);
+        EXPECT_EQ(c.range.Length(), c.length);
+    }
+    EXPECT_EQ(text.Paragraphs(2, 1).IndentLevel(), 2);
+}
+
+TEST_F(ObjectModelTest, FontsOfMixedRangesAnswerMixed) {
+    TextRange text = SlideAt(1).Shapes().Item(2).TextFrame().TextRange();
+    EXPECT_EQ(text.Paragraphs(1, 1).Font().Bold(), msoTriStateMixed);
+    EXPECT_EQ(text.Runs(1, 1).Font().Bold(), msoFalse);
+    EXPECT_EQ(text.Runs(2, 1).Font().Bold(), msoTrue);
+    EXPECT_EQ(text.Runs(2, 1).Font().Name(), "Arial");
+    // The font stays readable after its range is gone.
+    Font font = SlideAt(1).Shapes().Item(2).TextFrame().TextRange().Runs(2, 1).Font();
+    EXPECT_EQ(font.NameAscii(), "Arial");
+}
+
+TEST_F(ObjectModelTest, RangeBoundsJoinTheirRunsBoxes) {
+    TextRange text = SlideAt(1).Shapes().Item(2).TextFrame().TextRange();
+    TextRange first = text.Paragraphs(1, 1);
+    EXPECT_FLOAT_EQ(first.BoundLeft(), 0);
+    EXPECT_FLOAT_EQ(first.BoundTop(), 0);
+    EXPECT_FLOAT_EQ(first.BoundWidth(), 15);
+    EXPECT_FLOAT_EQ(first.BoundHeight(), 32);
+    EXPECT_FLOAT_EQ(text.Lines(2, 1).BoundTop(), 20);
+}
+
+TEST_F(ObjectModelTest, GroupsNestToAnyDepth) {
+    Shape outer = SlideAt(1).Shapes().Item(4);
+    EXPECT_EQ(outer.Type(), msoGroup);
+    Shape deepest = outer.GroupItems().Item(1).GroupItems().Item(1).GroupItems().Item(1);
+    EXPECT_EQ(deepest.Name(), "Deepest");
+    EXPECT_EQ(deepest.TextFrame().TextRange().Text(), "deep");
+    EXPECT_THROW(deepest.GroupItems(), AutomationError);
+}
+
+TEST_F(ObjectModelTest, PlaceholderFormatOnlyOnPlaceholders) {
+    ShapeRange shapes = SlideAt(1).Shapes();
+    EXPECT_EQ(shapes.Item(1).PlaceholderFormat().Type(), ppPlaceholderTitle);
+    EXPECT_THROW(shapes.Item(2).PlaceholderFormat(), AutomationError);
+}
+
+TEST_F(ObjectModelTest, ActionSettingsHaveClickAndMouseOver) {
+    Shape body = SlideAt(1).Shapes().Item(2);
+    ActionSettings actions = body.ActionSettings();
+    EXPECT_EQ(actions.Count(), 2);
+    EXPECT_EQ(actions.Item(1).Action(), 7);
+    EXPECT_EQ(actions.Item(1).Hyperlink().Address(), "https://example.org/");
+    EXPECT_EQ(actions.Item(2).Action(), 0);
+    EXPECT_EQ(actions.Item(2).SoundEffect().Type(), 0);
+    EXPECT_THROW(actions.Item(3), AutomationError);
+    // A shape without actions still has both.
+    EXPECT_EQ(SlideAt(1).Shapes().Item(1).ActionSettings().Item(1).Action(), 0);
+}
+
+TEST_F(ObjectModelTest, BuildsAndTransitionsAnswerTheirCodes) {
+    Shape body = SlideAt(1).Shapes().Item(2);
+    EXPECT_EQ(body.AnimationSettings().Animate(), msoTrue);
+    EXPECT_EQ(body.AnimationSettings().AnimationOrder(), 1);
+    EXPECT_EQ(body.AnimationSettings().EntryEffect(), 3329);
+    EXPECT_EQ(SlideAt(1).Shapes().Item(1).AnimationSettings().Animate(), msoFalse);
+    auto transition = SlideAt(1).SlideShowTransition();
+    EXPECT_EQ(transition->EntryEffect(), 2819);
+    EXPECT_EQ(transition->AdvanceOnTime(), msoTrue);
+    EXPECT_FLOAT_EQ(transition->AdvanceTime(), 2.5f);
+    // The slide range's transition answers the same.
+    auto ranged = presentation_->Slides()->Range(1)->SlideShowTransition();
+    EXPECT_EQ(ranged->EntryEffect(), 2819);
+    EXPECT_EQ(SlideAt(2).SlideShowTransition()->EntryEffect(), 0);
+}
+
+TEST_F(ObjectModelTest, FreeformNodesCarryTheirPoints) {
+    ShapeNodes nodes = SlideAt(1).Shapes().Item(3).Nodes();
+    ASSERT_EQ(nodes.Count(), 2);
+    EXPECT_EQ(nodes.Item(2).SegmentType(), 1);
+    EXPECT_EQ(nodes.Item(2).EditingType(), 1);
+    EXPECT_FLOAT_EQ(nodes.Item(2).Points()[0], 30);
+    EXPECT_FLOAT_EQ(nodes.Item(2).Points()[1], 40);
+}
+
+TEST_F(ObjectModelTest, ExportsAndWritesAreLiveCalls) {
+    const std::string path = ::testing::TempDir() + "/lv-objectmodel-shape.png";
+    Shape body = SlideAt(1).Shapes().Item(2);
+    body.Export(path, ppShapeFormatPNG);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_THROW(body.Export(path, ppShapeFormatJPG), AutomationError);
+    body.TextFrame().TextRange().Paragraphs(2, 1).Text("\r\n");
+    EXPECT_EQ(office_.CountCalls("TextRange.Text(Body,13,6,"), 1);
+    EXPECT_THROW(body.SoundFormat().Export(path), AutomationError);  // it has no sound
+    std::filesystem::remove(path);
+}
+
+TEST_F(ObjectModelTest, SlidesWithoutRecordsComeFromTheFakeSlides) {
+    FakeDeck deck;
+    deck.slides = {FakeSlide{0, 0xFFFFFF}, FakeSlide{3.5f, 0xFFFFFF}};
+    office_.AddDeck("/decks/plain.ppt", deck);
+    auto plain = app_->Presentations()->Open("/decks/plain.ppt");
+    EXPECT_EQ(plain->Slides()->Item(2).SlideShowTransition()->AdvanceOnTime(), msoTrue);
+    EXPECT_FLOAT_EQ(plain->Slides()->Item(2).SlideShowTransition()->AdvanceTime(), 3.5f);
+    EXPECT_EQ(plain->PageSetup().SlideWidth(), 720);
+    EXPECT_EQ(plain->SlideShowSettings().PointerColor(), 0u);
+}
+
+}  // namespace
+}  // namespace lv::office
