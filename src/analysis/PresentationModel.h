@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ColorInfo.h"
+#include "analysis/MasterInfo.h"
+#include "analysis/SlideInfo.h"
+
 namespace lv::swf {
 class Font;
 }
@@ -26,13 +30,36 @@ struct FontUsage {
 // The Chinese name of SimSun (宋体), the face of the fallback slots.
 inline const char* const kFallbackFace = "\xE5\xAE\x8B\xE4\xBD\x93";
 
-// The in-memory copy of one presentation that the animation-preserving engine works from.
+struct PageSetupInfo {
+    int FirstSlideNumber = 0, NotesOrientation = 0, SlideOrientation = 0;
+    float SlideHeight = 0, SlideWidth = 0;  // points
+    int SlideSize = 0;
+};
+
+struct ShowSettingsInfo {
+    ColorInfo PointerColor;
+    int StartingSlide = 0, EndingSlide = 0, AdvanceMode = 0, LoopUntilStopped = 0;
+    int RangeType = 0, ShowType = 0, ShowWithAnimation = 0, ShowWithNarration = 0;
+    std::string SlideShowName;
+};
+
+// The in-memory copy of one presentation that the animation-preserving engine works from:
+// values as the deck reports them (points, tri-states -1/0/-2, the object model's codes).
+// Records are values: copying one copies its nested lists.
 struct PresentationModel {
     // Faces whose names the analysis could not represent: regular, bold, italic, bold
     // italic.
     std::array<FontUsage, 4> fallbackFonts;
     // All other faces, one per face and style, in order of first use.
     std::vector<FontUsage> fonts;
+    PageSetupInfo PageSetup;
+    ShowSettingsInfo SlideShowSettings;
+    MasterInfo TitleMaster;  // Name empty when the deck has no title master
+    MasterInfo SlideMaster;
+    // Beyond the object model: every other master the slides use, in order of first use
+    // (a slide finds its master by masterName).
+    std::vector<MasterInfo> masters;
+    std::vector<SlideInfo> slides;  // in slide order
 };
 
 // Gives the fallback slots their face and styles, with no text and no codes.
