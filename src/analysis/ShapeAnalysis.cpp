@@ -294,7 +294,14 @@ void AnalyzeBackground(AnalysisContext& context, const office::ShapeRange& backg
     out.Fill = ReadFill(context, shape.Fill());
     if (out.Fill.Type == 1)
         return;
-    ExportPicture(context, shape, out);
+    try {
+        ExportPicture(context, shape, out);
+    } catch (const office::AutomationError& e) {
+        // Some office versions cannot draw a page's background on its own: the page then
+        // shows its background's colours without the picture, and the user is told.
+        ReportError(std::string("The background could not be drawn and is left plain: ") + e.what(),
+                    ReportKind::Warning);
+    }
 }
 
 void ReadHyperlinks(AnalysisContext& context, const office::Hyperlinks& links,

@@ -313,3 +313,30 @@ TEST_F(ShapeAnalysisTest, CopiesOwnTheirNestedLists) {
 
 }  // namespace
 }  // namespace lv::test
+
+namespace lv::test {
+namespace {
+
+TEST(BackgroundExportTest, ABackgroundTheOfficeCannotDrawIsLeftPlainWithAWarning) {
+    auto reports = ReportLog::Install();
+    office::FakeDeck deck = DeckWith(1);
+    deck.model.masters[0].background[0].fill.type = 3;
+    office::FakeOffice office;
+    office.AddDeck("/decks/background.pptx", deck);
+    office.FailOn("Shape.Export",
+                  office::AutomationError(office::ErrorCode::Failed, "the shape is gone"));
+    JobTempFolder temp;
+    ProgressLog progress;
+    PresentationModel model;
+    PresentationAnalyzer analyzer(office.Factory(), progress.Callback(), temp);
+    EXPECT_EQ(analyzer.Analyze("/decks/background.pptx", model), 1);
+    EXPECT_EQ(model.SlideMaster.Background.Fill.Type, 3);
+    EXPECT_TRUE(model.SlideMaster.Background.exportedFile.empty());
+    EXPECT_TRUE(reports->Texts(ReportKind::Error).empty());
+    ASSERT_EQ(reports->Texts(ReportKind::Warning).size(), 1u);
+    EXPECT_NE(reports->Texts(ReportKind::Warning)[0].find("the shape is gone"), std::string::npos);
+    SetReportSink(nullptr);
+}
+
+}  // namespace
+}  // namespace lv::test
