@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "analysis/JobTempFolder.h"
+#include "analysis/PresentationModel.h"
+#include "office/ColorSchemes.h"
+
+namespace lv {
+
+// Turns a WAV file into a sound movie in the job's output folder; returns the movie's
+// file name, or "" when it failed (having reported why). The conversion belongs to the
+// composer; the analysis only calls it.
+using SoundConverter = std::function<std::string(const std::string& wavPath)>;
+
+// What the parts of one analysis share while it walks the deck.
+struct AnalysisContext {
+    PresentationModel& model;
+    // Resolves scheme colours; replaced as the walk moves from master to master.
+    office::ColorScheme scheme;
+    JobTempFolder& temp;
+    SoundConverter convertSound;  // may be empty: sounds are then left out
+};
+
+// How a shape collection is read. At the notes level shapes get no action settings;
+// shapes that are never drawn (a notes page and everything on it) get no picture and
+// no text layout.
+struct ShapeLevel {
+    bool slide = true;
+    bool drawn = true;
+};
+
+}  // namespace lv

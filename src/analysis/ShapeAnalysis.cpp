@@ -1,0 +1,324 @@
+#include "analysis/ShapeAnalysis.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "analysis/TextAnalysis.h"
+#include "analysis/TimingAnalysis.h"
+#include "office/ObjectModelValues.h"
+#include "platform/Report.h"
+
+namespace lv {
+
+ColorInfo ReadColor(AnalysisContext& context, const office::ColorFormat& color) {
+    ColorInfo info;
+    info.Type = color.Type();
+    if (info.Type == 1) {
+        info.RGB = static_cast<int>(color.RGB());
+    } else if (info.Type == 2) {
+        info.SchemeColor = color.SchemeColor();
+        info.RGB = static_cast<int>(context.scheme.Colors(info.SchemeColor).RGB());
+    }
+    return info;
+}
+
+FillInfo ReadFill(AnalysisContext& context, const office::FillFormat& fill) {
+    FillInfo info;
+    info.Type = fill.Type();
+    if (info.Type != -2)
+        info.Transparency = fill.Transparency();
+    info.Visible = fill.Visible();
+    if (info.Visible != -1)
+        return info;
+    info.BackColor = ReadColor(context, fill.BackColor());
+    info.ForeColor = ReadColor(context, fill.ForeColor());
+    info.Pattern = fill.Pattern();
+    info.GradientColorType = fill.GradientColorType();
+    if (info.GradientColorType != -2 && info.GradientColorType != 2)
+        info.GradientDegree = fill.GradientDegree();
+    info.GradientStyle = fill.GradientStyle();
+    info.GradientVariant = fill.GradientVariant();
+    info.PresetGradientType = fill.PresetGradientType();
+    info.TextureType = fill.TextureType();
+    info.PresetTexture = fill.PresetTexture();
+    return info;
+}
+
+LineInfo ReadLine(AnalysisContext& context, const office::LineFormat& line) {
+    LineInfo info;
+    info.BackColor = ReadColor(context, line.BackColor());
+    info.ForeColor = ReadColor(context, line.ForeColor());
+    info.BeginArrowheadLength = line.BeginArrowheadLength();
+    info.BeginArrowheadStyle = line.BeginArrowheadStyle();
+    info.BeginArrowheadWidth = line.BeginArrowheadWidth();
+    info.DashStyle = line.DashStyle();
+    info.EndArrowheadLength = line.EndArrowheadLength();
+    info.EndArrowheadStyle = line.EndArrowheadStyle();
+    info.EndArrowheadWidth = line.EndArrowheadWidth();
+    info.Pattern = line.Pattern();
+    info.Style = line.Style();
+    info.Visible = line.Visible();
+    info.Weight = line.Weight();
+    info.Transparency = line.Transparency();
+    return info;
+}
+
+namespace {
+
+// Writes the shape's picture into the job's folder and records where it lies.
+void ExportPicture(AnalysisContext& context, const office::Shape& shape, ShapeInfo& info) {
+    std::string path = context.temp.NewFileName("lv", ".png");
+    office::LiveDocument::Origin origin = shape.Export(path, office::ppShapeFormatPNG, 0, 0, 0);
+    info.exportedFile = path;
+    info.exportLeft = origin.left;
+    info.exportTop = origin.top;
+}
+
+// Replaces the frame's text by as many empty lines as it has, so that the exported
+// picture shows the shape without its characters (which are drawn from the runs).
+void BlankText(const office::TextFrame& frame) {
+    office::TextRange lines = frame.TextRange().Lines(1, 65535);
+    std::string blank;
+    for (int32_t i = 0; i < lines.Count(); ++i)
+        blank += "\r\n";
+    lines.Text(blank);
+}
+
+bool EndsWithWav(const std::string& name) {
+    if (name.size() < 3)
+        return false;
+    std::string tail = name.substr(name.size() - 3);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == "wav";
+}
+
+void ReadTextEffect(const office::TextEffectFormat& effect, TextEffectInfo& out) {
+    out.Alignment = effect.Alignment();
+    out.FontBold = effect.FontBold();
+    out.FontItalic = effect.FontItalic();
+    out.FontName = effect.FontName();
+    out.FontSize = effect.FontSize();
+    out.KernedPairs = effect.KernedPairs();
+    out.NormalizedHeight = effect.NormalizedHeight();
+    out.PresetShape = effect.PresetShape();
+    out.PresetTextEffect = effect.PresetTextEffect();
+    out.RotatedChars = effect.RotatedChars();
+    out.Text = effect.Text();
+    out.Tracking = effect.Tracking();
+}
+
+void ReadActions(AnalysisContext& context, const office::ActionSettings& actions,
+                 std::vector<ActionInfo>& out) {
+    (void)context;
+    for (int32_t i = 1; i <= actions.Count(); ++i) {
+        office::ActionSetting setting = actions.Item(i);
+        ActionInfo info;
+        info.SoundEffect = setting.SoundEffect().Type();
+        info.Action = setting.Action();
+        info.AnimateAction = setting.AnimateAction();
+        info.Run = setting.Run();
+        info.SlideShowName = setting.SlideShowName();
+        out.push_back(std::move(info));
+    }
+}
+
+void ReadShadow(AnalysisContext& context, const office::ShadowFormat& shadow, ShadowInfo& out) {
+    out.ForeColor = ReadColor(context, shadow.ForeColor());
+    out.Obscured = shadow.Obscured();
+    out.Type = shadow.Type();
+    out.Visible = shadow.Visible();
+    out.OffsetX = shadow.OffsetX();
+    out.OffsetY = shadow.OffsetY();
+    out.Transparency = shadow.Transparency();
+}
+
+// A placeholder whose content the movie draws from a picture (vertical texts, objects,
+// charts, pictures, media, diagrams, tables and kinds this list does not know).
+bool PlaceholderNeedsPicture(int32_t type) {
+    return (type >= office::ppPlaceholderVerticalTitle && type <= office::ppPlaceholderTable) ||
+           type < office::ppPlaceholderTitle || type > office::ppPlaceholderDate;
+}
+
+// Reads one shape; false when its sound failed.
+bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLevel level,
+                  ShapeInfo& info) {
+    info.HasTable = shape.HasTable();
+    info.HasTextFrame = shape.HasTextFrame();
+    info.Type = shape.Type();
+    info.Fill = ReadFill(context, shape.Fill());
+    info.Line = ReadLine(context, shape.Line());
+    switch (info.Type) {
+        case office::msoAutoShape:
+        case office::msoLine:
+        case office::msoTextBox:
+            if (info.HasTextFrame == -1) {
+                office::TextFrame frame = shape.TextFrame();
+                AnalyzeTextFrame(context, frame, level.drawn, info.TextFrame);
+                bool picture = info.Type != office::msoTextBox &&
+                               (info.Fill.Visible == -1 || info.Line.Visible == -1);
+                if (level.drawn && picture && info.TextFrame.HasText == -1)
+                    BlankText(frame);
+                if (level.drawn && picture)
+                    ExportPicture(context, shape, info);
+            } else if (level.drawn && info.Type != office::msoTextBox &&
+                       (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
+                ExportPicture(context, shape, info);
+            }
+            break;
+        case office::msoFreeform:
+            if (info.Fill.Type == 1) {
+                office::ShapeNodes nodes = shape.Nodes();
+                for (int32_t i = 1; i <= nodes.Count(); ++i) {
+                    office::ShapeNode node = nodes.Item(i);
+                    std::array<float, 2> point = node.Points();
+                    info.Nodes.push_back(
+                        {node.EditingType(), node.SegmentType(), point[0], point[1]});
+                }
+            } else if (level.drawn) {
+                ExportPicture(context, shape, info);
+            }
+            break;
+        case office::msoGroup: {
+            ShapeLevel members = level;
+            members.slide = true;
+            if (!AnalyzeShapes(context, shape.GroupItems(), members, info.children))
+                return false;
+            break;
+        }
+        case office::msoLinkedOLEObject:
+            info.linkSource = shape.LinkFormat().SourceFullName();
+            if (!EndsWithWav(info.linkSource)) {
+                ReportError("Unsupported Linked OLE Object, will be ignored!", ReportKind::Notice);
+            } else if (context.convertSound) {
+                info.linkSound = context.convertSound(info.linkSource);
+                if (info.linkSound.empty())
+                    return false;
+            }
+            break;
+        case office::msoLinkedPicture:
+            // The movie draws a linked picture from its picture, like an embedded one.
+            info.linkSource = shape.LinkFormat().SourceFullName();
+            if (level.drawn)
+                ExportPicture(context, shape, info);
+            break;
+        case office::msoPlaceholder:
+            info.placeholderType = shape.PlaceholderFormat().Type();
+            if (level.drawn && PlaceholderNeedsPicture(info.placeholderType))
+                ExportPicture(context, shape, info);
+            if (info.HasTextFrame == -1)
+                AnalyzeTextFrame(context, shape.TextFrame(), level.drawn, info.TextFrame);
+            break;
+        case office::msoTextEffect:
+            ReadTextEffect(shape.TextEffect(), info.TextEffect);
+            // WordArt is drawn from its picture.
+            if (level.drawn)
+                ExportPicture(context, shape, info);
+            break;
+        case office::msoMedia:
+            info.MediaType = shape.MediaType();
+            // A WAV sound becomes a sound movie when the job converts sounds.
+            if (info.MediaType == 2 && context.convertSound && shape.SoundFormat().Type() == 2) {
+                office::SoundFormat sound = shape.SoundFormat();
+                std::string wav = context.temp.NewFileName("lv", ".wav");
+                sound.Export(wav);
+                info.exportedFile = context.convertSound(wav);
+                if (info.exportedFile.empty())
+                    return false;
+            }
+            break;
+        default:
+            if (level.drawn)
+                ExportPicture(context, shape, info);
+            break;
+    }
+    if (level.slide && info.Type != office::msoGroup)
+        ReadActions(context, shape.ActionSettings(), info.ActionSettings);
+    info.AnimationSettings = ReadAnimation(context, shape.AnimationSettings());
+    ReadShadow(context, shape.Shadow(), info.Shadow);
+    info.AlternativeText = shape.AlternativeText();
+    info.AutoShapeType = shape.AutoShapeType();
+    info.BlackWhiteMode = shape.BlackWhiteMode();
+    info.ConnectionSiteCount = shape.ConnectionSiteCount();
+    info.Connector = shape.Connector();
+    info.HorizontalFlip = shape.HorizontalFlip();
+    info.LockAspectRatio = shape.LockAspectRatio();
+    info.Name = shape.Name();
+    info.VerticalFlip = shape.VerticalFlip();
+    info.Visible = shape.Visible();
+    info.ZOrderPosition = shape.ZOrderPosition();
+    info.Top = shape.Top();
+    info.Left = shape.Left();
+    info.Height = shape.Height();
+    info.Width = shape.Width();
+    info.Rotation = shape.Rotation();
+    return true;
+}
+
+}  // namespace
+
+bool AnalyzeShapes(AnalysisContext& context, const office::ShapeRange& shapes, ShapeLevel level,
+                   std::vector<ShapeInfo>& out) {
+    for (int32_t i = 1; i <= shapes.Count(); ++i) {
+        office::Shape shape = shapes.Item(i);
+        ShapeInfo info;
+        try {
+            if (!AnalyzeShape(context, shape, level, info))
+                return false;
+        } catch (const office::AutomationError& e) {
+            // Name the shape in front, so that the text keeps it when it is cut short;
+            // a group member's error already names it.
+            std::string text = e.what();
+            if (text.rfind("Shape \"", 0) != 0)
+                text = "Shape \"" + shape.Name() + "\": " + text;
+            throw office::AutomationError(e.code(), text);
+        }
+        out.push_back(std::move(info));
+    }
+    return true;
+}
+
+void AnalyzeBackground(AnalysisContext& context, const office::ShapeRange& background,
+                       ShapeInfo& out) {
+    if (background.Count() != 1) {
+        ReportError("Invalid number of Background Shape Items");
+        return;
+    }
+    office::Shape shape = background.Item(1);
+    out.Type = shape.Type();
+    out.AutoShapeType = shape.AutoShapeType();
+    out.Left = 0;
+    out.Top = 0;
+    out.ZOrderPosition = 0;
+    out.Fill = ReadFill(context, shape.Fill());
+    if (out.Fill.Type == 1)
+        return;
+    try {
+        ExportPicture(context, shape, out);
+    } catch (const office::AutomationError& e) {
+        // Some office versions cannot draw a page's background on its own: the page then
+        // shows its background's colours without the picture, and the user is told.
+        ReportError(std::string("The background could not be drawn and is left plain: ") + e.what(),
+                    ReportKind::Warning);
+    }
+}
+
+void ReadHyperlinks(AnalysisContext& context, const office::Hyperlinks& links,
+                    std::vector<HyperlinkInfo>& out) {
+    for (int32_t i = 1; i <= links.Count(); ++i) {
+        office::Hyperlink link = links.Item(i);
+        HyperlinkInfo info;
+        info.Type = link.Type();
+        info.Address = link.Address();
+        info.EmailSubject = link.EmailSubject();
+        info.ScreenTip = link.ScreenTip();
+        info.SubAddress = link.SubAddress();
+        if (info.Type == 0)
+            info.TextToDisplay = link.TextToDisplay();
+        info.color = static_cast<int>(context.scheme.Colors(7).RGB());
+        out.push_back(std::move(info));
+    }
+}
+
+}  // namespace lv

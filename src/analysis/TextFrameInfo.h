@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/ColorInfo.h"
+
+namespace lv {
+
+// A font as a run, paragraph or bullet uses it. Texts are UTF-8.
+struct FontInfo {
+    ColorInfo Color;
+    int AutoRotateNumbers = 0, Bold = 0, Embeddable = 0, Embedded = 0, Emboss = 0, Italic = 0;
+    std::string Name, NameAscii, NameComplexScript, NameFarEast, NameOther;
+    int Shadow = 0;
+    float Size = 0;  // points
+    int Subscript = 0, Superscript = 0, Underline = 0;
+};
+
+struct BulletInfo {
+    FontInfo Font;
+    int Character = 0;
+    float RelativeSize = 0;
+    int StartValue = 0, Style = 0, Type = 0, UseTextColor = 0, UseTextFont = 0, Visible = 0;
+};
+
+struct ParagraphFormatInfo {
+    BulletInfo Bullet;
+    int Alignment = 0, BaseLineAlignment = 0, FarEastLineBreakControl = 0, HangingPunctuation = 0;
+    int LineRuleAfter = 0, LineRuleBefore = 0, LineRuleWithin = 0;
+    float SpaceAfter = 0, SpaceBefore = 0, SpaceWithin = 0;
+    int TextDirection = 0, WordWrap = 0;
+};
+
+// A stretch of one laid-out line in one font, with the box the layout gave it.
+struct TextRunInfo {
+    FontInfo Font;
+    float BoundHeight = 0, BoundLeft = 0, BoundTop = 0, BoundWidth = 0;  // points
+    int IndentLevel = 0, LanguageID = 0, Length = 0, Start = 0;
+    std::string Text;
+    // Beyond the object model, as the reader gives them (0 or empty when it gives none):
+    int line = 0;                 // the laid-out line of the paragraph, from 0
+    float baseline = 0;           // the exact baseline, points from the page's top
+    std::vector<float> advances;  // each character's advance, points
+    float angle = 0;              // the run's rotation, degrees
+    std::string link;             // the address of the link the run belongs to
+};
+
+struct ParagraphInfo {
+    std::vector<TextRunInfo> runs;  // line by line
+    ParagraphFormatInfo ParagraphFormat;
+    FontInfo Font;
+    float BoundLeft = 0, BoundTop = 0;
+    // Beyond the object model: the bullet or number as laid out (its text and its
+    // top-left corner in points), empty when the reader gives none.
+    std::string labelText;
+    float labelLeft = 0, labelTop = 0;
+};
+
+struct RulerLevelInfo {
+    float FirstMargin = 0, LeftMargin = 0;
+};
+
+struct TabStopInfo {
+    float Position = 0;
+    int Type = 0;
+};
+
+struct TextFrameInfo {
+    std::vector<RulerLevelInfo> rulerLevels;
+    std::vector<TabStopInfo> tabStops;
+    std::vector<ParagraphInfo> paragraphs;
+    int AutoSize = 0, HasText = 0, HorizontalAnchor = 0;
+    float MarginBottom = 0, MarginLeft = 0, MarginRight = 0, MarginTop = 0;
+    int Orientation = 0, VerticalAnchor = 0, WordWrap = 0;
+};
+
+}  // namespace lv
