@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 
-for file in bin/lumivane bin/lumivane-convert share/lumivane/ruffle/ruffle.js \
+for file in bin/lumivane bin/lumivane-convert bin/lumivane-inspect share/lumivane/ruffle/ruffle.js \
     share/lumivane/ruffle/package.json share/applications/lumivane.desktop \
     share/icons/hicolor/scalable/apps/lumivane.svg share/icons/hicolor/48x48/apps/lumivane.png \
     share/icons/hicolor/256x256/apps/lumivane.png share/man/man1/lumivane-convert.1; do
@@ -51,6 +51,15 @@ for file in fixture.swf fixture.htm fixture.html ruffle/ruffle.js; do
 done
 cmp -s "$out/ruffle/ruffle.js" "$prefix/share/lumivane/ruffle/ruffle.js" || fail "Ruffle copy differs"
 
+# The installed inspector reads the object model through the installed reader component
+# inside the office; without it, it would fall back to remote calls and say so.
+"$prefix/bin/lumivane-inspect" "$source_dir/tests/fixtures/decks/objectmodel.pptx" \
+  > "$work/inspect.json" 2> "$work/inspect.log" || { cat "$work/inspect.log" >&2; fail "lumivane-inspect"; }
+grep -q '"slides"' "$work/inspect.json" || fail "lumivane-inspect wrote no slides"
+if grep -qi "remote calls" "$work/inspect.log" "$work/inspect.json"; then
+  cat "$work/inspect.log" >&2; fail "the installed reader component was not used"
+fi
+
 # The installed program starts (offscreen) with a deck on its command line and keeps running.
 QT_QPA_PLATFORM=offscreen "$prefix/bin/lumivane" "$source_dir/tests/fixtures/decks/fixture.pptx" \
   > "$work/program.log" 2>&1 &
@@ -73,10 +82,12 @@ for needed in "libreoffice-impress-nogui | libreoffice-impress" libqt6widgets6 l
   case "$depends" in *"$needed"*) ;; *) fail "the package does not depend on $needed";; esac
 done
 contents="$(dpkg-deb --contents "$deb")"
-for file in ./usr/bin/lumivane ./usr/bin/lumivane-convert ./usr/share/lumivane/ruffle/ruffle.js \
+for file in ./usr/bin/lumivane ./usr/bin/lumivane-convert ./usr/bin/lumivane-inspect \
+    ./usr/share/lumivane/ruffle/ruffle.js \
     ./usr/share/applications/lumivane.desktop ./usr/share/man/man1/lumivane-convert.1; do
   grep -q " $file" <<< "$contents" || fail "the package lacks $file"
 done
+grep -q '/lumivane/lumivane-reader.component$' <<< "$contents" || fail "the package lacks the reader component"
 echo "$info" | grep -q '^ Description: Converts presentations' || fail "package description"
 echo "$info" | grep -q ';' && fail "a CMake list leaked into the package's control fields"
 echo "install test passed"

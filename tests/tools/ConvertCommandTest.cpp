@@ -295,14 +295,16 @@ TEST_F(ConvertCommandTest, InterruptEndsTheOfficeAtOnce) {
     for (int signals : {1, 2}) {
         SCOPED_TRACE(signals);
         std::string errFile = root + "/long.err";
-        pid_t pid = test::StartConverter({"--defaults", "--output-dir", out, deck}, tmp,
-                                         root + "/long.out", errFile);
+        // The largest frame, so that the office draws for many seconds after it started.
+        pid_t pid = test::StartConverter(
+            {"--defaults", "--size", "2048x1536", "--output-dir", out, deck}, tmp,
+            root + "/long.out", errFile);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (test::ReadFile(errFile).find("Analyzing") == std::string::npos &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        // Well into the export: the office is started and working.
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        // Into the export: the office is started and drawing.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
         const auto interrupted = std::chrono::steady_clock::now();
         for (int i = 0; i < signals; ++i) {
             if (i > 0)  // a second Ctrl-C while the first one's clean-up runs
@@ -312,7 +314,7 @@ TEST_F(ConvertCommandTest, InterruptEndsTheOfficeAtOnce) {
         int exitCode = test::WaitConverter(pid);
         const auto took = std::chrono::steady_clock::now() - interrupted;
         EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
-        // Not a timing check: the export alone would take far longer than this.
+        // Not a timing check: the drawing alone would take far longer than this.
         EXPECT_LT(took, std::chrono::seconds(12));
         EXPECT_FALSE(fs::exists(out + "/poi-2411-Performance_Up.swf"));
         ExpectNothingLeftBehind();

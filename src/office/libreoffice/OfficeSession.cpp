@@ -35,15 +35,39 @@ uno::Reference<uno::XComponentContext> LocalContext(const std::string& programFo
     return context;
 }
 
-// The reader component's registration: the one named, else the one built with the
-// program; "" when that file does not exist.
-std::string ReaderComponentFile(const std::string& named) {
-#ifdef LV_READER_COMPONENT
-    const std::string file = named.empty() ? LV_READER_COMPONENT : named;
+bool Readable(const std::string& file) {
+    return !file.empty() && access(file.c_str(), R_OK) == 0;
+}
+
+// The installed registration, PREFIX/LIBDIR/lumivane beside the program's PREFIX/bin; ""
+// when the program's own path cannot be read.
+std::string InstalledReaderComponent() {
+#ifdef LV_INSTALL_LIBDIR
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "";
+    std::string exe(path, static_cast<size_t>(length));
+    std::string bin = exe.substr(0, exe.rfind('/'));
+    return bin + "/../" LV_INSTALL_LIBDIR "/lumivane/lumivane-reader.component";
 #else
-    const std::string file = named;
+    return "";
 #endif
-    return !file.empty() && access(file.c_str(), R_OK) == 0 ? file : "";
+}
+
+// The reader component's registration: the one named, else the installed one, else the
+// one built with the program; "" when none of them exists.
+std::string ReaderComponentFile(const std::string& named) {
+    if (!named.empty())
+        return Readable(named) ? named : "";
+    std::string installed = InstalledReaderComponent();
+    if (Readable(installed))
+        return installed;
+#ifdef LV_READER_COMPONENT
+    if (Readable(LV_READER_COMPONENT))
+        return LV_READER_COMPONENT;
+#endif
+    return "";
 }
 
 std::string Seconds(std::chrono::milliseconds duration) {

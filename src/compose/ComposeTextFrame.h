@@ -1,0 +1,15 @@
+#pragma once
+
+#include "analysis/ShapeInfo.h"
+#include "compose/CompositionLayer.h"
+#include "compose/MovieComposer.h"
+
+namespace lv {
+
+// Composes the text of `shape` (its TextFrame) into `layer` as native text characters:
+// bullets or list labels, runs, and for link runs their click areas and underline bars.
+// Every entry carries the shape's entry values (ShapeEntryValues) and, as substep, the
+// index of its paragraph. Returns false only when the composition must fail.
+bool ComposeTextFrame(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer);
+
+}  // namespace lv
