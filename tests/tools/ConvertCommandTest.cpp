@@ -296,9 +296,9 @@ TEST_F(ConvertCommandTest, InterruptEndsTheOfficeAtOnce) {
         SCOPED_TRACE(signals);
         std::string errFile = root + "/long.err";
         // The largest frame, so that the office draws for many seconds after it started.
-        pid_t pid = test::StartConverter(
-            {"--defaults", "--size", "2048x1536", "--output-dir", out, deck}, tmp,
-            root + "/long.out", errFile);
+        pid_t pid =
+            test::StartConverter({"--defaults", "--size", "2048x1536", "--output-dir", out, deck},
+                                 tmp, root + "/long.out", errFile);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (test::ReadFile(errFile).find("Analyzing") == std::string::npos &&
                std::chrono::steady_clock::now() < deadline)
