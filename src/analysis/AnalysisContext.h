@@ -9,10 +9,11 @@
 
 namespace lv {
 
-// Turns a WAV file into a sound movie in the job's output folder; returns the movie's
-// file name, or "" when it failed (having reported why). The conversion belongs to the
-// composer; the analysis only calls it.
-using SoundConverter = std::function<std::string(const std::string& wavPath)>;
+// Turns a WAV file into a sound movie in the job's output folder and sets `soundMovie` to
+// its path. True with `soundMovie` left empty: the sound was skipped (a notice said why;
+// the slide has no sound). False: the conversion failed (an error said why). The
+// conversion belongs to the composer; the analysis only calls it.
+using SoundConverter = std::function<bool(const std::string& wavPath, std::string& soundMovie)>;
 
 // What the parts of one analysis share while it walks the deck.
 struct AnalysisContext {

@@ -8,6 +8,7 @@
 #include "analysis/TimingAnalysis.h"
 #include "office/ObjectModelValues.h"
 #include "platform/Report.h"
+#include "platform/audio/Mp3Decoder.h"
 
 namespace lv {
 
@@ -141,6 +142,33 @@ bool PlaceholderNeedsPicture(int32_t type) {
            type < office::ppPlaceholderTitle || type > office::ppPlaceholderDate;
 }
 
+// The embedded sound of a media shape as a sound movie: a WAV as it is, an MP3 (the usual
+// audio of .pptx decks) decoded to a WAV first; other formats are left out with a notice.
+// False when the conversion failed.
+bool ConvertMediaSound(AnalysisContext& context, const office::SoundFormat& sound,
+                       std::string& soundMovie) {
+    if (sound.Type() == 2) {
+        std::string wav = context.temp.NewFileName("lv", ".wav");
+        sound.Export(wav);
+        return context.convertSound(wav, soundMovie);
+    }
+    if (sound.Type() == 0)
+        return true;
+    std::string file = context.temp.NewFileName("lv", ".snd");
+    sound.Export(file);
+    if (!LooksLikeMp3(file)) {
+        ReportError("Unsupported sound format, will be ignored!", ReportKind::Notice);
+        return true;
+    }
+    std::string wav = context.temp.NewFileName("lv", ".wav");
+    std::string why;
+    if (!DecodeMp3ToWave(file, wav, why)) {
+        ReportError("Unsupported sound format, will be ignored! (" + why + ")", ReportKind::Notice);
+        return true;
+    }
+    return context.convertSound(wav, soundMovie);
+}
+
 // Reads one shape; false when its sound failed.
 bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLevel level,
                   ShapeInfo& info) {
@@ -192,8 +220,7 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             if (!EndsWithWav(info.linkSource)) {
                 ReportError("Unsupported Linked OLE Object, will be ignored!", ReportKind::Notice);
             } else if (context.convertSound) {
-                info.linkSound = context.convertSound(info.linkSource);
-                if (info.linkSound.empty())
+                if (!context.convertSound(info.linkSource, info.linkSound))
                     return false;
             }
             break;
@@ -218,15 +245,10 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             break;
         case office::msoMedia:
             info.MediaType = shape.MediaType();
-            // A WAV sound becomes a sound movie when the job converts sounds.
-            if (info.MediaType == 2 && context.convertSound && shape.SoundFormat().Type() == 2) {
-                office::SoundFormat sound = shape.SoundFormat();
-                std::string wav = context.temp.NewFileName("lv", ".wav");
-                sound.Export(wav);
-                info.exportedFile = context.convertSound(wav);
-                if (info.exportedFile.empty())
-                    return false;
-            }
+            // A sound becomes a sound movie when the job converts sounds.
+            if (info.MediaType == 2 && context.convertSound &&
+                !ConvertMediaSound(context, shape.SoundFormat(), info.exportedFile))
+                return false;
             break;
         default:
             if (level.drawn)

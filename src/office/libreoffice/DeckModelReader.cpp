@@ -28,6 +28,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <osl/file.hxx>
 
 #include "office/libreoffice/FileUrl.h"
 #include "office/libreoffice/reader/Walk.h"
@@ -249,19 +250,36 @@ struct DeckModelCache::Live : LiveDocument {
             if (!out)
                 throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);
             session->Run(what, [&] {
-                uno::Reference<document::XStorageBasedDocument> storageDocument(
-                    document, uno::UNO_QUERY_THROW);
-                uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
-                std::string inner = url.substr(package.size());
-                size_t slash;
-                while ((slash = inner.find('/')) != std::string::npos) {
-                    storage = storage->openStorageElement(ToOffice(inner.substr(0, slash)),
-                                                          embed::ElementModes::READ);
-                    inner = inner.substr(slash + 1);
+                uno::Reference<io::XInputStream> in;
+                try {
+                    uno::Reference<document::XStorageBasedDocument> storageDocument(
+                        document, uno::UNO_QUERY_THROW);
+                    uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
+                    std::string inner = url.substr(package.size());
+                    size_t slash;
+                    while ((slash = inner.find('/')) != std::string::npos) {
+                        storage = storage->openStorageElement(ToOffice(inner.substr(0, slash)),
+                                                              embed::ElementModes::READ);
+                        inner = inner.substr(slash + 1);
+                    }
+                    in = storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
+                             ->getInputStream();
+                } catch (const uno::Exception&) {
+                    // Media of a .pptx is not in the document's storage: the office keeps
+                    // a private copy of it in a file of its own.
+                    uno::Reference<beans::XPropertySet> props(Find(shape), uno::UNO_QUERY_THROW);
+                    rtl::OUString copy;
+                    props->getPropertyValue("PrivateTempFileURL") >>= copy;
+                    rtl::OUString copyPath;
+                    if (copy.isEmpty() || osl::FileBase::getSystemPathFromFileURL(copy, copyPath) !=
+                                              osl::FileBase::E_None)
+                        throw;
+                    std::ifstream file(FromOffice(copyPath), std::ios::binary);
+                    if (!file)
+                        throw;
+                    out << file.rdbuf();
+                    return;
                 }
-                uno::Reference<io::XInputStream> in =
-                    storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
-                        ->getInputStream();
                 uno::Sequence<sal_Int8> bytes;
                 while (in->readBytes(bytes, 1 << 20) > 0) {
                     out.write(reinterpret_cast<const char*>(bytes.getConstArray()),
