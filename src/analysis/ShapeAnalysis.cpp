@@ -192,8 +192,7 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             if (!EndsWithWav(info.linkSource)) {
                 ReportError("Unsupported Linked OLE Object, will be ignored!", ReportKind::Notice);
             } else if (context.convertSound) {
-                info.linkSound = context.convertSound(info.linkSource);
-                if (info.linkSound.empty())
+                if (!context.convertSound(info.linkSource, info.linkSound))
                     return false;
             }
             break;
@@ -223,8 +222,7 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 office::SoundFormat sound = shape.SoundFormat();
                 std::string wav = context.temp.NewFileName("lv", ".wav");
                 sound.Export(wav);
-                info.exportedFile = context.convertSound(wav);
-                if (info.exportedFile.empty())
+                if (!context.convertSound(wav, info.exportedFile))
                     return false;
             }
             break;
