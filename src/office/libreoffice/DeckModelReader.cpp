@@ -20,6 +20,7 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
 #include <com/sun/star/io/XOutputStream.hpp>
+#include <com/sun/star/io/XSeekable.hpp>
 #include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/io/XStream.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -249,19 +250,33 @@ struct DeckModelCache::Live : LiveDocument {
             if (!out)
                 throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);
             session->Run(what, [&] {
-                uno::Reference<document::XStorageBasedDocument> storageDocument(
-                    document, uno::UNO_QUERY_THROW);
-                uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
-                std::string inner = url.substr(package.size());
-                size_t slash;
-                while ((slash = inner.find('/')) != std::string::npos) {
-                    storage = storage->openStorageElement(ToOffice(inner.substr(0, slash)),
-                                                          embed::ElementModes::READ);
-                    inner = inner.substr(slash + 1);
+                // The shape's own stream holds the sound whatever the deck's format; the
+                // document's storage holds it only for the office's own format.
+                uno::Reference<io::XInputStream> in;
+                try {
+                    uno::Reference<beans::XPropertySet> props(Find(shape), uno::UNO_QUERY_THROW);
+                    props->getPropertyValue("PrivateStream") >>= in;
+                } catch (const uno::Exception&) {
+                    in.clear();
                 }
-                uno::Reference<io::XInputStream> in =
-                    storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
-                        ->getInputStream();
+                if (in.is()) {
+                    uno::Reference<io::XSeekable> seekable(in, uno::UNO_QUERY);
+                    if (seekable.is())
+                        seekable->seek(0);
+                } else {
+                    uno::Reference<document::XStorageBasedDocument> storageDocument(
+                        document, uno::UNO_QUERY_THROW);
+                    uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
+                    std::string inner = url.substr(package.size());
+                    size_t slash;
+                    while ((slash = inner.find('/')) != std::string::npos) {
+                        storage = storage->openStorageElement(ToOffice(inner.substr(0, slash)),
+                                                              embed::ElementModes::READ);
+                        inner = inner.substr(slash + 1);
+                    }
+                    in = storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
+                             ->getInputStream();
+                }
                 uno::Sequence<sal_Int8> bytes;
                 while (in->readBytes(bytes, 1 << 20) > 0) {
                     out.write(reinterpret_cast<const char*>(bytes.getConstArray()),
