@@ -15,9 +15,12 @@ bool ComposeBackground(MovieComposer& composer, const ShapeInfo& background, flo
         if (!ComposePicture(composer, background, layer))
             return false;
     } else {
+        // A page without a fill of its own shows white paper, as the office draws it.
+        const uint32_t colour = background.Fill.Visible == 0
+                                    ? 0x00FFFFFFu
+                                    : static_cast<uint32_t>(background.Fill.ForeColor.RGB);
         auto rectangle = std::make_shared<swf::Shape>();
-        rectangle->setRightFill(rectangle->addSolidFill(
-            swf::FromColorRef(static_cast<uint32_t>(background.Fill.ForeColor.RGB))));
+        rectangle->setRightFill(rectangle->addSolidFill(swf::FromColorRef(colour)));
         rectangle->movePenTo(0, 0);
         rectangle->drawLine(width, 0);
         rectangle->drawLine(0, height);

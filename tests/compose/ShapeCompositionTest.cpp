@@ -218,6 +218,7 @@ TEST_F(ShapeCompositionTest, LastSoundBearingShapeOfASlideNamesItsSoundMovie) {
 TEST_F(ShapeCompositionTest, BackgroundIsASlideSizedRectangleOrItsPicture) {
     ShapeInfo solid;
     solid.Fill.Type = 1;
+    solid.Fill.Visible = -1;
     solid.Fill.ForeColor.RGB = 0x00336699;  // 0x00BBGGRR
     CompositionLayer layer;
     ASSERT_TRUE(ComposeBackground(composer, solid, 960, 540, layer));
@@ -243,11 +244,23 @@ TEST_F(ShapeCompositionTest, BackgroundIsASlideSizedRectangleOrItsPicture) {
 
     // A background the office could not draw is left plain in its fill colour.
     gradient.exportedFile.clear();
+    gradient.Fill.Visible = -1;
     gradient.Fill.ForeColor.RGB = 0x000000FF;
     CompositionLayer plain;
     ASSERT_TRUE(ComposeBackground(composer, gradient, 720, 540, plain));
     ASSERT_EQ(plain.entries.size(), 1u);
-    EXPECT_EQ(Define(plain.entries[0].character).fills[0].r, 0xFF);
+    s = Define(plain.entries[0].character);
+    EXPECT_EQ(s.fills[0].r, 0xFF);
+    EXPECT_EQ(s.fills[0].g, 0);
+
+    // A page without a visible fill is white paper, whatever colour it names.
+    ShapeInfo none;
+    none.Fill.Type = 1;
+    none.Fill.Visible = 0;
+    CompositionLayer paper;
+    ASSERT_TRUE(ComposeBackground(composer, none, 720, 540, paper));
+    s = Define(paper.entries[0].character);
+    EXPECT_EQ(s.fills[0].r + s.fills[0].g + s.fills[0].b, 3 * 255);
 }
 
 // Freeforms.
