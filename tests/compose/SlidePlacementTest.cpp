@@ -433,6 +433,23 @@ TEST(ComposeMovie, ThreeHundredSlidesStayWithinTheDepths) {
     for (const test::SwfPlacement& place : movie.timeline.placements)
         highest = std::max(highest, place.depth);
     EXPECT_LE(highest, depth::kOutgoingMaskClip);
+    // The last slide's wipe still masks its step: the step's item lies within the mask's
+    // range of depths.
+    const test::SwfPlacement* mask = nullptr;
+    for (const test::SwfPlacement& place : movie.timeline.placements) {
+        if (place.clipDepth > 0 && place.depth == depth::kStageMask)
+            mask = &place;
+    }
+    ASSERT_NE(mask, nullptr);
+    const test::SwfPlacement* step = nullptr;
+    for (const test::SwfPlacement& place : movie.timeline.placements) {
+        if (place.hasCharacter && !place.move && place.frame <= mask->frame &&
+            place.depth == depth::kSlideFirst + 1)
+            step = &place;
+    }
+    ASSERT_NE(step, nullptr);
+    EXPECT_GT(step->depth, mask->depth);
+    EXPECT_LE(step->depth, mask->clipDepth);
 }
 
 }  // namespace
