@@ -60,15 +60,25 @@ bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, Compositi
 }
 
 bool ComposePlaceholder(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer) {
-    if (HasText(shape) && !ComposeTextFrame(composer, shape, layer))
-        return false;
     switch (shape.placeholderType) {
         case office::ppPlaceholderTitle:
         case office::ppPlaceholderBody:
         case office::ppPlaceholderCenterTitle:
         case office::ppPlaceholderSubtitle:
-            return true;
+        case office::ppPlaceholderSlideNumber:
+        case office::ppPlaceholderHeader:
+        case office::ppPlaceholderFooter:
+        case office::ppPlaceholderDate:
+            // Text placeholders: their text, over the box of a visible fill or line when
+            // they have one.
+            if (!ComposePicture(composer, shape, layer))
+                return false;
+            return !HasText(shape) || ComposeTextFrame(composer, shape, layer);
         default:
+            // Content placeholders: the picture of the content is composed after the
+            // text, so it lies above it.
+            if (HasText(shape) && !ComposeTextFrame(composer, shape, layer))
+                return false;
             return ComposePicture(composer, shape, layer);
     }
 }

@@ -28,8 +28,9 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
 // boxes never have one), then its text.
 bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer);
 
-// A slide's placeholder: its text, then (for placeholders other than title, body, centre
-// title and subtitle, which are text only) its picture, which lies above the text.
+// A slide's placeholder. A text placeholder (title, body, centre title, subtitle, slide
+// number, header, footer, date): the box of its visible fill or line, when it has one,
+// then its text. Any other: its text, then the picture of its content, above the text.
 bool ComposePlaceholder(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer);
 
 // The shape's exported PNG as a bitmap-filled rectangle at one pixel per point, placed

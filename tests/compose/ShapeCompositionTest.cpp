@@ -99,7 +99,7 @@ TEST_F(ShapeCompositionTest, EachKindOfShapeGivesItsEntries) {
         {"picture", 13, 0, 0, 0, ComposeMode::Slide, 1},
         {"chart", 3, 0, 0, 0, ComposeMode::Master, 1},
         {"freeform not solid-filled", 5, -1, 0, 0, ComposeMode::Slide, 1},
-        {"body placeholder: text only", 14, 0, 0, 2, ComposeMode::Slide, 0},
+        {"body placeholder with a fill: its box", 14, -1, 0, 2, ComposeMode::Slide, 1},
         {"object placeholder", 14, 0, 0, 7, ComposeMode::Slide, 1},
         {"placeholder on a master", 14, 0, 0, 7, ComposeMode::Master, 0},
         {"media", 16, 0, 0, 0, ComposeMode::Slide, 0},
