@@ -283,6 +283,19 @@ TEST_F(ConvertAllTest, KeepAnimationsCancelledAtAnyStepLeavesNothing) {
     }
 }
 
+TEST_F(ConvertAllTest, KeepAnimationsMovieThatCannotBeSavedFailsWithoutPage) {
+    office.AddDeck("/decks/deck.pptx", ModelDeck(2));
+    settings.KeepAnimations = 1;
+    fs::create_directory(out + "/deck.swf");  // a folder where the movie should go
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/deck.pptx"});
+    EXPECT_EQ(summary.failed, 1);
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_NE(reports.texts()[0].find(out + "/deck.swf"), std::string::npos) << reports.texts()[0];
+    EXPECT_EQ(Listing(out), std::set<std::string>{"deck.swf"});
+    EXPECT_TRUE(fs::is_directory(out + "/deck.swf"));
+}
+
 TEST_F(ConvertAllTest, KeepAnimationsIntoAMissingFolderOrAFileIsRefused) {
     office.AddDeck("/decks/deck.pptx", Deck(1));
     settings.KeepAnimations = 1;
