@@ -10,6 +10,7 @@
 
     /usr/bin/python3 bench/convert.py --build BUILD [--runs N] [--deck DECK] [DECK ...]
     /usr/bin/python3 bench/convert.py --build BUILD --each [--runs N] [DECK ...]
+    /usr/bin/python3 bench/convert.py --build BUILD --keep-animations [--runs N] [DECK ...]
 
 With --each, the first comparison is made for every DECK (default: every deck of
 ../shared/samples that LibreOffice loads, as its manifest says), without warm-up runs,
@@ -19,6 +20,11 @@ the whole set <= 0.5.
 Besides the wall time, every run's CPU time (user + system of the whole process tree,
 the office included) is printed: on a shared, busy machine the CPU times stay
 comparable when the wall times do not.
+
+With --keep-animations, every DECK (default: the animation fixture decks, the example
+deck and the loadable sample decks) is converted by the animation-preserving engine
+(`--keep-animations`) against the slide-image engine (goal: ratio <= 2), and against
+`soffice --convert-to pdf`; the sums of the medians give the ratios for the whole set.
 
 The batch is ten decks with distinct names, taken in turn from the DECKs given or else
 from the fixture decks, the example deck and, when ../shared/samples exists, a few
@@ -104,6 +110,42 @@ def default_decks():
             decks.append(path)
     return [d for d in decks if os.path.exists(d)][:10]
 
+def animation_decks():
+    fixtures = os.path.join(ROOT, "tests", "fixtures", "decks")
+    decks = [os.path.join(fixtures, n) for n in ("animated.pptx", "objectmodel.pptx")]
+    decks.append(os.path.join(ROOT, "examples", "example.pptx"))
+    return [d for d in decks if os.path.exists(d)] + loadable_samples()
+
+def keep_animations(converter, soffice, decks, work, env, runs):
+    """Each deck: --keep-animations against the slide-image engine and against soffice."""
+    total = {"animations": [0.0, 0.0], "images": [0.0, 0.0], "pdf": [0.0, 0.0]}
+    for n, deck in enumerate(decks):
+        print("%s" % os.path.basename(deck))
+        out = os.path.join(work, "keep%d" % n)
+        ours = lambda: timed([converter, "--defaults", "--quiet", "--keep-animations",
+                              "--output-dir", out, deck], env)
+        images = lambda: timed([converter, "--defaults", "--quiet", "--output-dir",
+                                os.path.join(work, "images%d" % n), deck], env)
+        theirs = lambda: timed(soffice + [deck], env)
+        try:
+            ours()  # warm-up, and a deck the engine refuses is left out
+        except SystemExit as e:
+            print("  left out: %s" % str(e).splitlines()[-1:])
+            continue
+        (wa, ca), (wb, cb) = alternate("--keep-animations", ours, "slide images", images, runs,
+                                       warm_up=False)
+        (wa2, ca2), (wc, cc) = alternate("--keep-animations", ours, "soffice --convert-to pdf",
+                                         theirs, runs, warm_up=False)
+        for key, (w, c) in (("animations", (wa, ca)), ("images", (wb, cb)), ("pdf", (wc, cc))):
+            total[key][0] += w
+            total[key][1] += c
+    a, i, p = total["animations"], total["images"], total["pdf"]
+    if i[0] and p[0]:
+        print("All decks: --keep-animations %.2f s (CPU %.2f s), slide images %.2f s "
+              "(CPU %.2f s): ratio %.2f (CPU %.2f); against soffice %.2f s: ratio %.2f"
+              % (a[0], a[1], i[0], i[1], a[0] / i[0], a[1] / i[1], p[0], a[0] / p[0]))
+    print("load: %s" % open("/proc/loadavg").read().strip())
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     parser.add_argument("--build", required=True)
@@ -111,6 +153,8 @@ def main():
     parser.add_argument("--deck", default=os.path.join(ROOT, "examples", "example.pptx"))
     parser.add_argument("--each", action="store_true",
                         help="compare every deck with LibreOffice's conversion, no batch")
+    parser.add_argument("--keep-animations", action="store_true",
+                        help="the animation-preserving engine against the slide-image one")
     parser.add_argument("decks", nargs="*")
     args = parser.parse_args()
     converter = os.path.join(os.path.abspath(args.build), "tools", "lumivane-convert")
@@ -147,6 +191,11 @@ def main():
                   % (len(decks), total[0], total[1], total[2], total[3],
                      total[0] / total[2], total[1] / total[3]))
             print("load: %s" % open("/proc/loadavg").read().strip())
+            return
+
+        if args.keep_animations:
+            keep_animations(converter, soffice, args.decks or animation_decks(), work, env,
+                            args.runs)
             return
 
         print("One deck: %s" % args.deck)

@@ -13,6 +13,9 @@ Writes, from the checkout's root:
   tests/fixtures/decks/twelve.pptx  twelve 16:9 slides, each showing its number large
   tests/fixtures/decks/objectmodel.{odp,pptx}  four slides with every kind of shape the
       office layer reads (fixture_objectmodel.py)
+  tests/fixtures/decks/animated.pptx  five slides with click builds, transitions, a slide
+      sound and a link; long.pptx  300 slides, the last one building behind a mask
+      (fixture_animated.py; "make-fixtures.py animated" makes only these two)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -32,6 +35,7 @@ import zipfile
 import uno
 from com.sun.star.awt import Point, Size
 
+from fixture_animated import add_builds, build_animated, build_long, embed_sounds
 from fixture_objectmodel import build_objectmodel
 from lo_office import Office, file_url, props
 
@@ -378,7 +382,46 @@ def read_back(office, path):
         doc.close(True)
 
 
+def make_animation_decks(office, work):
+    """Writes animated.pptx and long.pptx; returns their manifest lines."""
+    lines = []
+    layouts = (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY)
+    for name, build in (("animated.pptx", lambda d: build_animated(d, layouts, work)),
+                        ("long.pptx", lambda d: build_long(d, layouts))):
+        deck, builds = build(Deck(office, W43, H43))
+        path = os.path.join(DECKS, name)
+        deck.save(path)
+        deck.close()
+        add_builds(path, builds)
+        embed_sounds(path)
+        got = read_back(office, path)
+        lines.append("%s\t%d\t-\tclick builds on slides %s" % (
+            name, len(got), ",".join(str(k) for k in sorted(builds))))
+    return lines
+
+
+def main_animated():
+    """Only the animation decks; their lines of the manifest are replaced."""
+    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
+    office = Office("lvfixtures")
+    try:
+        lines = make_animation_decks(office, work)
+    finally:
+        office.close()
+        shutil.rmtree(work, ignore_errors=True)
+    path = os.path.join(DECKS, "manifest.tsv")
+    with open(path) as f:
+        kept = [line for line in f.read().splitlines()
+                if line.split("\t")[0] not in ("animated.pptx", "long.pptx")]
+    with open(path, "w") as f:
+        f.write("\n".join(kept + lines) + "\n")
+    print("\n".join(lines))
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["animated"]:
+        return main_animated()
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")
@@ -401,6 +444,7 @@ def main():
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()
+        animation_lines = make_animation_decks(office, work)
 
         expected = {"fixture" + ext: FIXTURE_SLIDES
                     for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp")}
@@ -426,6 +470,7 @@ def main():
         data = f.read()
     with open(os.path.join(DECKS, "truncated.pptx"), "wb") as f:
         f.write(data[:len(data) // 2])
+    manifest.extend(animation_lines)
     manifest.append("not-a-presentation.ppt\t-\t-\tplain text")
     manifest.append("truncated.pptx\t-\t-\tfirst %d of %d bytes of fixture.pptx"
                     % (len(data) // 2, len(data)))

@@ -247,6 +247,12 @@ std::string ConvertSettingsConflict(const ConvertOptions& options, const Convers
     return "";
 }
 
+std::string ConvertSettingsNote(const ConversionSettings& s) {
+    if (s.KeepAnimations && s.SplitPPT)
+        return "split output does not apply when keeping animations: each deck gives one movie";
+    return "";
+}
+
 std::string ConvertUsage() {
     return "Usage: lumivane-convert [options] FILE...\n"
            "  or:  lumivane-convert --preview [--output-dir DIR]\n"
@@ -264,7 +270,9 @@ std::string ConvertUsage() {
            "  --size WxH             frame size in pixels, 16..2048 each (default 640x480)\n"
            "  --quality N            JPEG quality 0..100 (default 75)\n"
            "  --background RRGGBB    background colour (default 000000)\n"
-           "  --keep-animations      keep animations and transitions (not available yet)\n"
+           "  --keep-animations      one movie with the deck's shapes, text, builds, slide\n"
+           "                         transitions and sounds (--split, --navigation,\n"
+           "                         --autoplay, --quality and --background do not apply)\n"
            "  --player-page          also write NAME.html, a page that plays the movie in\n"
            "                         current browsers through Ruffle (copied to ruffle/)\n"
            "  --no-print             the pages leave the movie out of printing, and the\n"

@@ -47,6 +47,10 @@ ConversionSettings ApplyConvertOptions(ConversionSettings base, const ConvertOpt
 // a usage error line, or "" when nothing: --no-print without a page to print from.
 std::string ConvertSettingsConflict(const ConvertOptions& options, const ConversionSettings& s);
 
+// What the settings `s` ask that does not apply to them, as a warning line, or "" when
+// nothing: split output with the animation-preserving engine, which writes one movie.
+std::string ConvertSettingsNote(const ConversionSettings& s);
+
 // The --help text.
 std::string ConvertUsage();
 

@@ -33,10 +33,11 @@ int TerminalColumns(int fd) {
 
 class TerminalProgress::DeckProgress : public ProgressCallback {
 public:
-    DeckProgress(TerminalProgress& owner, std::string deck, std::string tempFolder)
+    DeckProgress(TerminalProgress& owner, std::string deck, std::string tempFolder, int phases)
         : owner_(owner), deck_(std::move(deck)), tempFolder_(std::move(tempFolder)) {
         std::lock_guard<std::mutex> lock(owner_.mutex_);
         owner_.decks_.insert(this);
+        owner_.running_[deck_].phases = phases;
         if (owner_.cancelAll_)
             cancellation().Cancel();
     }
@@ -44,7 +45,9 @@ public:
         std::lock_guard<std::mutex> lock(owner_.mutex_);
         owner_.decks_.erase(this);
     }
-    int Report(int kind, const std::string& text, int) override {
+    int Report(int kind, const std::string& text, int number) override {
+        if (kind == kProgressStart)
+            owner_.Range(deck_, number);
         if (kind == kProgressStep) {
             owner_.Stage(deck_, text);
             if ((owner_.interrupted_ && owner_.interrupted_()) || cancellation().Cancelled())
@@ -69,7 +72,9 @@ TerminalProgress::TerminalProgress(int fd, bool terminal, bool quiet, int totalD
       interrupted_(std::move(interrupted)) {}
 
 std::unique_ptr<ProgressCallback> TerminalProgress::ForDeck(const ConversionJob& job) {
-    return std::make_unique<DeckProgress>(*this, job.sourcePath, job.tempFolder);
+    // The animation-preserving engine reports two ranges: the analysis, the composition.
+    return std::make_unique<DeckProgress>(*this, job.sourcePath, job.tempFolder,
+                                          job.KeepAnimations ? 2 : 1);
 }
 
 void TerminalProgress::CancelAll() {
@@ -87,11 +92,27 @@ std::vector<std::string> TerminalProgress::RunningTempFolders() const {
     return folders;
 }
 
+double TerminalProgress::Done(const DeckState& deck) {
+    // Without a range, the three stages of the slide-image engine.
+    const double range = deck.range > 0 ? deck.range : kStagesPerDeck;
+    const double inPhase = std::min(1.0, deck.steps / range);
+    const double done = (std::max(deck.phase, 1) - 1 + inPhase) / std::max(deck.phases, 1);
+    return std::min(1.0, done);
+}
+
+void TerminalProgress::Range(const std::string& deck, int steps) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DeckState& state = running_[deck];
+    ++state.phase;
+    state.range = steps;
+    state.steps = 0;
+}
+
 void TerminalProgress::Stage(const std::string& deck, const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++stagesDone_;
-    ++stagesOf_[deck];
+    ++running_[deck].steps;
     current_[deck] = text;
+    stageSeen_ = true;
     if (quiet_)
         return;
     if (terminal_) {
@@ -103,10 +124,9 @@ void TerminalProgress::Stage(const std::string& deck, const std::string& text) {
 
 void TerminalProgress::DeckFinished(const ConversionJob& job, JobOutcome outcome) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // A deck that ended early counts whole, so the bar reaches the end.
     ++decksDone_;
-    // A deck that ended early still counts its three stages, so the bar reaches the end.
-    stagesDone_ += std::max(0, kStagesPerDeck - stagesOf_[job.sourcePath]);
-    stagesOf_.erase(job.sourcePath);
+    running_.erase(job.sourcePath);
     current_.erase(job.sourcePath);
     if (quiet_)
         return;
@@ -126,21 +146,27 @@ void TerminalProgress::Finish() {
 }
 
 std::string TerminalProgress::StatusLine(int columns) const {
-    const int total = totalDecks_ * kStagesPerDeck;
-    const int done = std::min(stagesDone_, total);
-    const int percent = done * 100 / total;
+    double decks = decksDone_;
+    for (const auto& [path, deck] : running_)
+        decks += Done(deck);
+    const double share = std::min(1.0, decks / totalDecks_);
+    const int percent = static_cast<int>(share * 100);
     const int barWidth = 20;
-    const int filled = done * barWidth / total;
+    const int filled = static_cast<int>(share * barWidth);
     std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] ";
     std::string pct = std::to_string(percent) + "%";
     line += std::string(4 - std::min<size_t>(4, pct.size()), ' ') + pct;
     line += "  " + std::to_string(decksDone_) + "/" + std::to_string(totalDecks_) + " decks";
     if (!current_.empty()) {
+        // "Stage\n/path/deck.ppt" shows the stage and the deck's file name; the
+        // animation-preserving engine's "Stage\n\nWhat" shows both on one line.
         const std::string& text = current_.begin()->second;
         size_t nl = text.find('\n');
         std::string stage = nl == std::string::npos ? text : text.substr(0, nl);
-        std::string name = nl == std::string::npos ? "" : FileNameOf(text.substr(nl + 1));
-        line += "  " + stage + " " + name;
+        std::string rest = nl == std::string::npos ? "" : text.substr(nl + 1);
+        rest.erase(0, rest.find_first_not_of('\n'));
+        rest = rest.rfind('/', 0) == 0 ? FileNameOf(rest) : OneLine(rest);
+        line += "  " + stage + " " + rest;
         if (current_.size() > 1)
             line += " (+" + std::to_string(current_.size() - 1) + ")";
     }
@@ -177,7 +203,7 @@ void TerminalProgress::WriteLine(const std::string& line) {
     bytes += line + "\n";
     barShown_ = false;
     Write(bytes);
-    if (terminal_ && !quiet_ && decksDone_ < totalDecks_ && stagesDone_ > 0)
+    if (terminal_ && !quiet_ && decksDone_ < totalDecks_ && stageSeen_)
         Redraw();
 }
 

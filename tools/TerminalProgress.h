@@ -48,6 +48,7 @@ private:
     class DeckProgress;
     friend class DeckProgress;
     void Stage(const std::string& deck, const std::string& text);
+    void Range(const std::string& deck, int steps);
     void WriteLine(const std::string& line);  // with the mutex held
     void Redraw();                            // with the mutex held
     void Write(const std::string& bytes);
@@ -58,11 +59,23 @@ private:
     int totalDecks_;
     std::function<bool()> interrupted_;
     mutable std::mutex mutex_;
-    int stagesDone_ = 0;
+    // How far one deck in progress is: its engine reports `phases` ranges of steps (the
+    // slide-image engine one, the animation-preserving engine an analysis and a
+    // composition), each announced before its steps.
+    struct DeckState {
+        int phases = 1;
+        int phase = 0;  // ranges announced so far
+        int range = 0;  // steps of the current range
+        int steps = 0;  // steps reported in it
+    };
+    // The share of its bar a deck in progress has filled, 0..1.
+    static double Done(const DeckState& deck);
+
     int decksDone_ = 0;
-    std::map<std::string, int> stagesOf_;         // deck path → stages reported so far
+    std::map<std::string, DeckState> running_;    // deck path → how far it is
     std::map<std::string, std::string> current_;  // deck path → its latest stage text
     bool barShown_ = false;
+    bool stageSeen_ = false;  // a stage has been reported: the bar is in use
     bool cancelAll_ = false;
     std::set<DeckProgress*> decks_;  // in progress
 };

@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
                      conflict.c_str());
         return kExitUsage;
     }
+    if (std::string note = lv::ConvertSettingsNote(settings); !note.empty() && !options->quiet)
+        std::fprintf(stderr, "lumivane-convert: warning: %s\n", note.c_str());
     if (!PrepareOutputFolder(settings.OutputDir))
         return kExitFailed;
 

@@ -9,11 +9,11 @@
 
 namespace lv {
 
-// Turns a WAV file into a sound movie in the job's output folder and sets `soundMovie` to
-// its path. True with `soundMovie` left empty: the sound was skipped (a notice said why;
-// the slide has no sound). False: the conversion failed (an error said why). The
-// conversion belongs to the composer; the analysis only calls it.
-using SoundConverter = std::function<bool(const std::string& wavPath, std::string& soundMovie)>;
+// Turns a WAV file into a sound movie in the job's output folder and sets `movie` to its
+// path. Returns false when the conversion failed (having reported why); true with `movie`
+// empty when the sound was skipped (unusable, told with a notice), and the slide then has
+// no sound. The conversion belongs to the composer; the analysis only calls it.
+using SoundConverter = std::function<bool(const std::string& wavPath, std::string& movie)>;
 
 // What the parts of one analysis share while it walks the deck.
 struct AnalysisContext {

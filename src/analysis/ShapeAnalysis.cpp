@@ -236,6 +236,14 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 ExportPicture(context, shape, info);
             if (info.HasTextFrame == -1)
                 AnalyzeTextFrame(context, shape.TextFrame(), level.drawn, info.TextFrame);
+            // A text placeholder with a visible fill or line: its box is drawn from its
+            // picture, without the characters, which are drawn from the runs.
+            if (level.drawn && !PlaceholderNeedsPicture(info.placeholderType) &&
+                (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
+                if (info.HasTextFrame == -1 && info.TextFrame.HasText == -1)
+                    BlankText(shape.TextFrame());
+                ExportPicture(context, shape, info);
+            }
             break;
         case office::msoTextEffect:
             ReadTextEffect(shape.TextEffect(), info.TextEffect);

@@ -21,10 +21,10 @@ CPageOptions::CPageOptions(ConversionSettings& settings, QWidget* parent)
     quality_ = new NumberEdit(kMinJpegQuality, kMaxJpegQuality, this);
     colour_ = new ColourPicker(tr("BGColor"), this);
     blankEnd_ = new QCheckBox(tr("End with a blank slide"), this);
-    keepAnimations_ = new QCheckBox(tr("Keep animations"), this);
+    keepAnimations_ = new QCheckBox(tr("&Keep animations, transitions and slide sounds"), this);
     notes_ = new QCheckBox(tr("Add the speaker notes as slides"), this);
     unprotected_ = new QCheckBox(tr("Unprotected movie"), this);
-    for (QCheckBox* hidden : {blankEnd_, keepAnimations_, notes_, unprotected_})
+    for (QCheckBox* hidden : {blankEnd_, notes_, unprotected_})
         hidden->hide();
 
     fields_[0] = {width_, tr("Width"), &ConversionSettings::Width};
@@ -39,7 +39,8 @@ CPageOptions::CPageOptions(ConversionSettings& settings, QWidget* parent)
     form->addRow(tr("Background:"), colour_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    for (QCheckBox* hidden : {blankEnd_, keepAnimations_, notes_, unprotected_})
+    layout->addWidget(keepAnimations_);
+    for (QCheckBox* hidden : {blankEnd_, notes_, unprotected_})
         layout->addWidget(hidden);
     layout->addStretch(1);
 
@@ -114,16 +115,21 @@ void CPageOptions::Validate(const Field& field) {
     validating_ = false;
 }
 
+QString CPageOptions::KeepAnimationsMessage() {
+    return tr(
+        "Keeping animations writes one movie per presentation with the slides' shapes, "
+        "pictures and text, their builds (one click per build step), the slide "
+        "transitions, hyperlinks and slide sounds.\n\nWhen this option is checked, these "
+        "settings do not apply:\n- Output each slide as a separate SWF file\n- "
+        "Navigation and autoplay\n- JPEG quality and background colour\n\nWidth and "
+        "height only size the movie on the HTML page.");
+}
+
 void CPageOptions::OnKeepAnimationsClicked(bool checked) {
     settings_.KeepAnimations = checked ? 1 : 0;
     if (!checked)
         return;
-    QMessageBox::information(
-        this, ProductTitle(),
-        tr("Recommended uses with Windows XP and Office 2003.\n\nWhen this feature is enabled, "
-           "the following settings will be ignored:\n. Output each slide as a separated SWF "
-           "file\n. Navigation related settings\n. Autoplay related settings\n. Frame size, "
-           "JPEG quality and background color"));
+    QMessageBox::information(this, ProductTitle(), KeepAnimationsMessage());
 }
 
 }  // namespace lv

@@ -36,6 +36,8 @@ public:
     ColourPicker* colourPicker() const { return colour_; }
     QCheckBox* keepAnimationsBox() const { return keepAnimations_; }
     QCheckBox* blankEndBox() const { return blankEnd_; }
+    // What the program says when Keep animations becomes checked.
+    static QString KeepAnimationsMessage();
 
 private:
     struct Field {
@@ -53,10 +55,10 @@ private:
     NumberEdit* height_;
     NumberEdit* quality_;
     ColourPicker* colour_;
-    QCheckBox* blankEnd_;        // kept hidden
-    QCheckBox* keepAnimations_;  // kept hidden
-    QCheckBox* notes_;           // kept hidden, no effect
-    QCheckBox* unprotected_;     // kept hidden, no effect
+    QCheckBox* blankEnd_;  // kept hidden
+    QCheckBox* keepAnimations_;
+    QCheckBox* notes_;        // kept hidden, no effect
+    QCheckBox* unprotected_;  // kept hidden, no effect
     Field fields_[3];
     bool invalidEntry_ = false;
     bool validating_ = false;  // a range message is open

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/ConvertKeepingAnimations.h"
 #include "core/ConvertSlideImages.h"
 #include "core/OpenFolder.h"
 #include "core/ParallelJobs.h"
@@ -29,9 +30,7 @@ JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
 
     JobOutcome outcome;
     if (job.KeepAnimations) {
-        ReportError("Keeping animations (KeepAnimations) is not available yet: " + job.sourcePath +
-                    " was not converted");
-        outcome = JobOutcome::Failed;
+        outcome = ConvertKeepingAnimations(job, *progress, hooks.startOffice);
     } else {
         outcome = ConvertSlideImages(job, *progress, hooks.startOffice);
     }

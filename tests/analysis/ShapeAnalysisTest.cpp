@@ -186,6 +186,22 @@ TEST_F(ShapeAnalysisTest, PlaceholdersExportPicturesOnlyForTheirContentKinds) {
     EXPECT_EQ(Calls("TextRange.Text"), 0);
 }
 
+TEST_F(ShapeAnalysisTest, TextPlaceholderWithAFillExportsItsBoxWithoutItsCharacters) {
+    ShapeRecord title = TextBox("filled title", {Paragraph({TextRun("Title")})});
+    title.type = office::msoPlaceholder;
+    title.placeholderType = 1;
+    title.fill = Shape("", 0, 1, -1).fill;
+    ShapeRecord plain = TextBox("plain title", {Paragraph({TextRun("Title")})});
+    plain.type = office::msoPlaceholder;
+    plain.placeholderType = 1;
+    const auto& infos = AnalyzeSlide({title, plain});
+    EXPECT_FALSE(infos[0].exportedFile.empty());
+    EXPECT_TRUE(infos[1].exportedFile.empty());
+    EXPECT_EQ(infos[0].TextFrame.paragraphs[0].runs[0].Text, "Title");
+    EXPECT_EQ(Calls("TextRange.Text(filled title,"), 1);
+    EXPECT_EQ(Calls("TextRange.Text(plain title"), 0);
+}
+
 TEST_F(ShapeAnalysisTest, ColoursResolveThroughTheCurrentScheme) {
     ShapeRecord shape = Shape("schemed", office::msoAutoShape, 1, -1);
     shape.fill.foreColor.type = 2;

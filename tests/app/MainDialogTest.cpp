@@ -85,10 +85,29 @@ TEST_F(MainDialogTest, PagesComeInOrderAndHiddenControlsStayHidden) {
     CPageOutput* output = dialog->outputPage();
     CPageOptions* options = dialog->optionsPage();
     const QList<QWidget*> hiddenControls = {output->noBrandBox(), output->noPrintBox(),
-                                            options->keepAnimationsBox(), options->blankEndBox()};
+                                            options->blankEndBox()};
     for (QWidget* hidden : hiddenControls)
         EXPECT_FALSE(hidden->isVisible()) << hidden->metaObject()->className();
     EXPECT_TRUE(options->widthEdit()->isVisible());
+    // The engine is chosen on the Options page.
+    EXPECT_TRUE(options->keepAnimationsBox()->isVisible());
+}
+
+TEST_F(MainDialogTest, KeepAnimationsBoxStoresTheChoiceAndSaysWhatNoLongerApplies) {
+    ShowPage(kOptions);
+    QCheckBox* box = dialog->optionsPage()->keepAnimationsBox();
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(settings().KeepAnimations, 1);
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Information);
+    const QString text = watcher.boxes()[0].text;
+    EXPECT_TRUE(text.contains("separate SWF file")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Windows")) << text.toStdString();
+    // Clearing it says nothing.
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(settings().KeepAnimations, 0);
+    EXPECT_EQ(watcher.boxes().size(), 1u);
 }
 
 TEST_F(MainDialogTest, NavigationAndAutoplayResetEachOther) {

@@ -57,6 +57,27 @@ office::FakeDeck Deck(int slides, float advance = 0) {
     return deck;
 }
 
+// A deck whose object model the animation-preserving engine can read: one master with a
+// solid background, `slides` empty slides on it.
+office::FakeDeck ModelDeck(int slides) {
+    office::FakeDeck deck = Deck(slides);
+    auto& model = deck.model;
+    model.masters.resize(1);
+    model.masters[0].name = "Master";
+    office::snapshot::ShapeRecord background;
+    background.fill.type = 1;
+    background.fill.visible = -1;
+    model.masters[0].background = {background};
+    model.slideMaster = 0;
+    model.titleMaster = -1;
+    model.slides.resize(static_cast<size_t>(slides));
+    for (int i = 0; i < slides; ++i) {
+        model.slides[i].slideIndex = model.slides[i].slideNumber = i + 1;
+        model.slides[i].slideID = 256 + i;
+    }
+    return deck;
+}
+
 class ConvertAllTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -229,17 +250,67 @@ TEST_F(ConvertAllTest, TemporaryPathThatIsALinkIsRefused) {
     EXPECT_FALSE(fs::exists(out + "/deck.swf"));
 }
 
-TEST_F(ConvertAllTest, KeepAnimationsIsNotAvailableYet) {
-    office.AddDeck("/decks/a.pptx", Deck(1));
-    office.AddDeck("/decks/b.pptx", Deck(1));
+TEST_F(ConvertAllTest, KeepAnimationsWritesOneMovieAndAPageNamingItRelatively) {
+    office.AddDeck("/decks/a.pptx", ModelDeck(3));
     settings.KeepAnimations = 1;
+    settings.SplitPPT = 1;  // does not apply: one movie per deck
     test::ReportCapture reports;
-    ConversionSummary summary = Convert({"/decks/a.pptx", "/decks/b.pptx"});
-    EXPECT_EQ(summary.failed, 2);
-    ASSERT_EQ(reports.texts().size(), 2u);
-    EXPECT_NE(reports.texts()[0].find("not available yet"), std::string::npos);
-    EXPECT_TRUE(Listing(out).empty());
+    ConversionSummary summary = Convert({"/decks/a.pptx"});
+    EXPECT_EQ(summary.converted, 1) << (reports.texts().empty() ? "" : reports.texts()[0]);
+    EXPECT_EQ(Listing(out), (std::set<std::string>{"a.swf", "a.htm"}));
+    // Three slides without transitions or builds: one frame each.
+    EXPECT_EQ(SwfFrameCount(test::ReadFile(out + "/a.swf")), 3);
+    EXPECT_NE(test::ReadFile(out + "/a.htm").find("VALUE=\"a.swf\""), std::string::npos);
+    ASSERT_GE(progress.calls.size(), 3u);
+    EXPECT_EQ(progress.calls[progress.calls.size() - 5], "0::4");
+    EXPECT_EQ(progress.calls.back(), "1:Building Flash\n\nComposing Slide 3 of 3:0");
+    EXPECT_EQ(office.Running(), 0);
+}
+
+TEST_F(ConvertAllTest, KeepAnimationsCancelledAtAnyStepLeavesNothing) {
+    office.AddDeck("/decks/deck.pptx", ModelDeck(3));
+    settings.KeepAnimations = 1;
+    // Analysis steps (fonts, master, three slides), then composition steps.
+    for (int stage = 1; stage <= 9; ++stage) {
+        progress = {};
+        progress.cancelAtStage = stage;
+        test::ReportCapture reports;
+        ConversionSummary summary = Convert({"/decks/deck.pptx"});
+        EXPECT_EQ(summary.cancelled, 1) << stage;
+        EXPECT_TRUE(Listing(out).empty()) << stage << ": " << *Listing(out).begin();
+        EXPECT_TRUE(reports.texts().empty()) << stage;
+        EXPECT_EQ(office.Running(), 0);
+    }
+}
+
+TEST_F(ConvertAllTest, KeepAnimationsMovieThatCannotBeSavedFailsWithoutPage) {
+    office.AddDeck("/decks/deck.pptx", ModelDeck(2));
+    settings.KeepAnimations = 1;
+    fs::create_directory(out + "/deck.swf");  // a folder where the movie should go
+    test::ReportCapture reports;
+    ConversionSummary summary = Convert({"/decks/deck.pptx"});
+    EXPECT_EQ(summary.failed, 1);
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_NE(reports.texts()[0].find(out + "/deck.swf"), std::string::npos) << reports.texts()[0];
+    EXPECT_EQ(Listing(out), std::set<std::string>{"deck.swf"});
+    EXPECT_TRUE(fs::is_directory(out + "/deck.swf"));
+}
+
+TEST_F(ConvertAllTest, KeepAnimationsIntoAMissingFolderOrAFileIsRefused) {
+    office.AddDeck("/decks/deck.pptx", Deck(1));
+    settings.KeepAnimations = 1;
+    test::WriteFile(out + "/file", "x");
+    for (const std::string& folder : {out + "/missing", out + "/file"}) {
+        settings.OutputDir = folder;
+        test::ReportCapture reports;
+        ConversionSummary summary = Convert({"/decks/deck.pptx"});
+        EXPECT_EQ(summary.failed, 1) << folder;
+        EXPECT_EQ(reports.texts(),
+                  std::vector<std::string>{
+                      "Failed to convert!\nPlease make sure the output folder exists!"});
+    }
     EXPECT_EQ(office.Started(), 0);
+    EXPECT_EQ(Listing(out), std::set<std::string>{"file"});
 }
 
 TEST_F(ConvertAllTest, SameNamedDecksOfOneRunGetDistinctNames) {

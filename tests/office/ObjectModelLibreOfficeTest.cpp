@@ -275,6 +275,38 @@ INSTANTIATE_TEST_SUITE_P(Decks, ObjectModelLibreOfficeTest,
                          testing::Values("objectmodel.odp", "objectmodel.pptx"));
 
 // Without the reader component the deck is read by remote calls, to the same model.
+// The animation fixture deck (fixture_animated.py): click builds written as PowerPoint
+// writes them, and a WAVE sound embedded in a .pptx, which LibreOffice holds as a
+// presentation object of its own kind.
+TEST(ObjectModelAnimatedDeckTest, BuildsAndAnEmbeddedSoundRead) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(Fixture("animated.pptx"), msoTrue, msoFalse, msoFalse);
+    std::unique_ptr<Slides> slides = presentation->Slides();
+    ShapeRange builds = slides->Item(2).Shapes();
+    auto a = Named(builds, "Build A"), b = Named(builds, "Build B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->AnimationSettings().AnimationOrder(), 1);
+    EXPECT_EQ(a->AnimationSettings().EntryEffect(), 3329);  // ppEffectFlyFromLeft
+    EXPECT_EQ(b->AnimationSettings().AnimationOrder(), 2);
+    EXPECT_EQ(b->AnimationSettings().EntryEffect(), 3844);  // ppEffectAppear
+
+    ShapeRange shapes = slides->Item(3).Shapes();
+    std::optional<Shape> media;
+    for (int32_t i = 1; i <= shapes.Count(); ++i) {
+        if (shapes.Item(i).Type() == msoMedia)
+            media = shapes.Item(i);
+    }
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->MediaType(), 2);           // ppMediaTypeSound
+    EXPECT_EQ(media->SoundFormat().Type(), 2);  // a WAVE
+    const std::string wav = test::MakeTempDir("sound") + "/tone.wav";
+    media->SoundFormat().Export(wav);
+    EXPECT_EQ(test::ReadFile(wav).substr(0, 4), "RIFF");
+    presentation->Close();
+    office->Quit();
+}
+
 TEST(ObjectModelFallbackTest, RemoteCallsReadTheSameModel) {
     auto read = [](const LibreOfficeOptions& options) {
         auto office = LibreOfficeApplication::Start(options);

@@ -32,4 +32,12 @@ describe("sound movies in Ruffle", () => {
     const traces = await player.waitForTraces(1);
     assert.deepEqual(traces, [`level10 ${frames}`]);
   });
+
+  test("a load of no address empties level 10 without a load error", async () => {
+    const name = fs.readFileSync(movie("sound-name.txt"), "utf8");
+    player.url(movie(name));
+    await player.openMovie(movie("sound-unload-host.swf"), 200, 100);
+    const traces = await player.waitForTraces(2, 15000);
+    assert.deepEqual(traces, ["loaded", "emptied"]);
+  });
 });

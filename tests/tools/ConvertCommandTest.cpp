@@ -243,16 +243,63 @@ TEST_F(ConvertCommandTest, OutputDirOptionLeavesTheStoredFolderAlone) {
     EXPECT_FALSE(fs::exists(stored));
 }
 
-TEST_F(ConvertCommandTest, KeepAnimationsIsNotAvailableYet) {
-    ConverterResult r = Run({"--defaults", "--keep-animations", "--output-dir", out,
-                             Fixture("fixture.pptx"), Fixture("twelve.pptx")});
-    EXPECT_EQ(r.exitCode, 1);
-    std::vector<std::string> lines = r.errLines();
-    ASSERT_EQ(lines.size(), 2u) << r.err;
-    EXPECT_NE(lines[0].find("not available yet"), std::string::npos);
-    EXPECT_NE(lines[0].find("fixture.pptx"), std::string::npos);
-    EXPECT_NE(lines[1].find("twelve.pptx"), std::string::npos);
-    EXPECT_EQ(test::TreeListing(out), std::vector<std::string>{});
+// The animation-preserving engine: one movie per deck with its page, and the sound
+// movie of the deck's slide sound beside them; split output does not apply, and the
+// converter says so.
+TEST_F(ConvertCommandTest, KeepAnimationsWritesOneMovieWithItsSoundMovie) {
+    ConverterResult r = Run({"--defaults", "--keep-animations", "--split", "--output-dir", out,
+                             Fixture("animated.pptx"), Fixture("objectmodel.pptx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("split output does not apply when keeping animations"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(test::TreeListing(out),
+              (std::vector<std::string>{"animated._snd0001.swf", "animated.htm", "animated.swf",
+                                        "objectmodel.htm", "objectmodel.swf"}));
+    // One frame for each slide at least, and a build of two steps on the second slide.
+    EXPECT_GE(SwfFrames(out + "/animated.swf"), 5 + 2 * 2);
+    EXPECT_GE(SwfFrames(out + "/objectmodel.swf"), 4);
+    EXPECT_GT(SwfFrames(out + "/animated._snd0001.swf"), 1);
+    EXPECT_NE(test::ReadFile(out + "/animated.htm").find("VALUE=\"animated.swf\""),
+              std::string::npos);
+    ExpectNothingLeftBehind();
+}
+
+// 300 slides, the last one building behind a mask, stay within the movie's depths.
+TEST_F(ConvertCommandTest, KeepAnimationsOfALongDeck) {
+    ConverterResult r = Run(
+        {"--defaults", "--quiet", "--keep-animations", "--output-dir", out, Fixture("long.pptx")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_GE(SwfFrames(out + "/long.swf"), 300 + 2);
+    ExpectNothingLeftBehind();
+}
+
+// Ctrl-C while the deck is analysed (at slide 3 of 5) or composed leaves no movie, page,
+// sound movie, temporary file or office.
+TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
+    struct Case {
+        const char* deck;
+        const char* at;
+    };
+    for (const Case& c : {Case{"animated.pptx", "Parsing Slide 3 of 5"},
+                          Case{"long.pptx", "Composing Slide 3 of 300"}}) {
+        SCOPED_TRACE(c.at);
+        std::string errFile = root + "/animated.err";
+        pid_t pid = test::StartConverter(
+            {"--defaults", "--keep-animations", "--output-dir", out, Fixture(c.deck)}, tmp,
+            root + "/animated.out", errFile);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (test::ReadFile(errFile).find(c.at) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, SIGINT);
+        int exitCode = test::WaitConverter(pid);
+        EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
+        EXPECT_NE(test::ReadFile(errFile).find("Cancelled "), std::string::npos)
+            << test::ReadFile(errFile);
+        EXPECT_EQ(test::TreeListing(out), std::vector<std::string>{});
+        ExpectNothingLeftBehind();
+    }
 }
 
 TEST_F(ConvertCommandTest, UnwritableOutputFolderIsReported) {

@@ -67,6 +67,30 @@ TEST(TerminalProgressTest, BarOnATerminalIsRedrawnInPlace) {
     EXPECT_EQ(out.substr(out.size() - 4), "\r\033[K");  // Finish leaves a clean line
 }
 
+// The animation-preserving engine reports an analysis and a composition, each a range of
+// steps whose texts have an empty line between stage and step: the bar follows both
+// halves and the status stays on one line.
+TEST(TerminalProgressTest, BarFollowsTheRangesOfTheAnimatedEngine) {
+    Capture(true, false, 1, nullptr, [](TerminalProgress& p) {
+        ConversionJob job = Job("/d/a.ppt");
+        job.KeepAnimations = 1;
+        auto deck = p.ForDeck(job);
+        deck->Report(kProgressStart, "", 10);
+        for (int i = 0; i < 5; ++i)
+            deck->Report(kProgressStep, "Analyzing PowerPoint\n\nParsing Slide 3 of 8", 0);
+        EXPECT_EQ(
+            p.StatusLine(120),
+            "[#####...............]  25%  0/1 decks  Analyzing PowerPoint Parsing Slide 3 of 8");
+        deck->Report(kProgressStart, "", 4);
+        for (int i = 0; i < 2; ++i)
+            deck->Report(kProgressStep, "Building Flash\n\nComposing Slide 1 of 3", 0);
+        EXPECT_EQ(p.StatusLine(120),
+                  "[###############.....]  75%  0/1 decks  Building Flash Composing Slide 1 of 3");
+        p.DeckFinished(job, JobOutcome::Converted);
+        EXPECT_EQ(p.StatusLine(80), "[####################] 100%  1/1 decks");
+    });
+}
+
 TEST(TerminalProgressTest, QuietPrintsOnlyReports) {
     std::string out = Capture(true, true, 1, nullptr, [](TerminalProgress& p) {
         ConversionJob job = Job("/d/a.ppt");

@@ -20,6 +20,7 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
 #include <com/sun/star/io/XOutputStream.hpp>
+#include <com/sun/star/io/XSeekable.hpp>
 #include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/io/XStream.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -28,7 +29,6 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
-#include <osl/file.hxx>
 
 #include "office/libreoffice/FileUrl.h"
 #include "office/libreoffice/reader/Walk.h"
@@ -250,8 +250,20 @@ struct DeckModelCache::Live : LiveDocument {
             if (!out)
                 throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);
             session->Run(what, [&] {
+                // The shape's own stream holds the sound whatever the deck's format; the
+                // document's storage holds it only for the office's own format.
                 uno::Reference<io::XInputStream> in;
                 try {
+                    uno::Reference<beans::XPropertySet> props(Find(shape), uno::UNO_QUERY_THROW);
+                    props->getPropertyValue("PrivateStream") >>= in;
+                } catch (const uno::Exception&) {
+                    in.clear();
+                }
+                if (in.is()) {
+                    uno::Reference<io::XSeekable> seekable(in, uno::UNO_QUERY);
+                    if (seekable.is())
+                        seekable->seek(0);
+                } else {
                     uno::Reference<document::XStorageBasedDocument> storageDocument(
                         document, uno::UNO_QUERY_THROW);
                     uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
@@ -264,21 +276,6 @@ struct DeckModelCache::Live : LiveDocument {
                     }
                     in = storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
                              ->getInputStream();
-                } catch (const uno::Exception&) {
-                    // Media of a .pptx is not in the document's storage: the office keeps
-                    // a private copy of it in a file of its own.
-                    uno::Reference<beans::XPropertySet> props(Find(shape), uno::UNO_QUERY_THROW);
-                    rtl::OUString copy;
-                    props->getPropertyValue("PrivateTempFileURL") >>= copy;
-                    rtl::OUString copyPath;
-                    if (copy.isEmpty() || osl::FileBase::getSystemPathFromFileURL(copy, copyPath) !=
-                                              osl::FileBase::E_None)
-                        throw;
-                    std::ifstream file(FromOffice(copyPath), std::ios::binary);
-                    if (!file)
-                        throw;
-                    out << file.rdbuf();
-                    return;
                 }
                 uno::Sequence<sal_Int8> bytes;
                 while (in->readBytes(bytes, 1 << 20) > 0) {

@@ -124,21 +124,15 @@ ShapeKind KindOf(const std::string& service, const std::string& geometryType, bo
                  bool titleSlide) {
     ShapeKind kind;
     const std::string presentation = "com.sun.star.presentation.";
-    // Impress names every media object a presentation MediaShape, placeholder or not
-    // (a .pptx's embedded audio arrives as one): it is media, whose sound the movie plays.
-    if (EndsWith(service, ".MediaShape") || EndsWith(service, ".PluginShape")) {
-        kind.type = 16;
-        kind.autoShapeType = 1;
-        return kind;
-    }
     if (service.rfind(presentation, 0) == 0) {
         // Placeholders: the presentation object kinds.
         static const std::map<std::string, int32_t> placeholders = {
-            {"TitleTextShape", 1},     {"OutlinerShape", 2}, {"SubtitleShape", 4},
-            {"GraphicObjectShape", 9}, {"OLE2Shape", 7},     {"ChartShape", 8},
-            {"OrgChartShape", 11},     {"TableShape", 12},   {"CalcShape", 12},
-            {"SlideNumberShape", 13},  {"HeaderShape", 14},  {"FooterShape", 15},
-            {"DateTimeShape", 16},     {"NotesShape", 2},    {"PageShape", 7},
+            {"TitleTextShape", 1},     {"OutlinerShape", 2},     {"SubtitleShape", 4},
+            {"GraphicObjectShape", 9}, {"OLE2Shape", 7},         {"ChartShape", 8},
+            {"OrgChartShape", 11},     {"TableShape", 12},       {"CalcShape", 12},
+            {"MediaShape", 10},        {"SlideNumberShape", 13}, {"HeaderShape", 14},
+            {"FooterShape", 15},       {"DateTimeShape", 16},    {"NotesShape", 2},
+            {"PageShape", 7},
         };
         auto found = placeholders.find(service.substr(presentation.size()));
         kind.type = 14;
@@ -185,6 +179,9 @@ ShapeKind KindOf(const std::string& service, const std::string& geometryType, bo
         kind.autoShapeType = 1;
     } else if (EndsWith(service, ".TableShape")) {
         kind.type = 19;
+        kind.autoShapeType = 1;
+    } else if (EndsWith(service, ".MediaShape") || EndsWith(service, ".PluginShape")) {
+        kind.type = 16;
         kind.autoShapeType = 1;
     } else {
         // A kind the layer does not know: a picture, drawn by export.

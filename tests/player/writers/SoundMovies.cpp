@@ -1,6 +1,7 @@
 // Movies for the sound test: a sound movie made from a WAVE tone the way a slide's sound
-// is converted, and a host movie that loads it at level 10 by file name, as a slide does,
-// and traces what it finds there.
+// is converted, a host movie that loads it at level 10 by file name, as a slide does,
+// and traces what it finds there, and one that then empties level 10 as a slide without
+// sound does.
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -74,5 +75,30 @@ int main(int argc, char** argv) {
         host.addAction(out.compile(host, script));
         host.nextFrame();
         out.save(host, "sound-host.swf");
+
+        // A slide without sound: its end frame loads no address at level 10, which must
+        // empty the level (stopping the sound there) without a load error.
+        lv::swf::Movie unload = out.newMovie(200, 100, {255, 255, 255, 255});
+        script = "loadMovieNum(" + lv::swf::QuoteActionScriptString(name) +
+                 ", 10);"
+                 "phase = 0; ticks = 0;"
+                 "id = setInterval(function() {"
+                 "  ticks = ticks + 1;"
+                 "  if (phase == 0 && _level10._totalframes > 0) {"
+                 "    trace(\"loaded\");"
+                 "    loadMovieNum(\"\", 10);"
+                 "    phase = 1; ticks = 0;"
+                 "  } else if (phase == 1 && !(_level10._totalframes > 0)) {"
+                 "    trace(\"emptied\");"
+                 "    clearInterval(id);"
+                 "  } else if (phase == 1 && ticks > 30) {"
+                 "    trace(\"still loaded\");"
+                 "    clearInterval(id);"
+                 "  }"
+                 "}, 100);"
+                 "stop();";
+        unload.addAction(out.compile(unload, script));
+        unload.nextFrame();
+        out.save(unload, "sound-unload-host.swf");
     });
 }

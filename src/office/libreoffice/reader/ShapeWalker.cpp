@@ -28,6 +28,7 @@
 #include <com/sun/star/embed/ElementModes.hpp>
 #include <com/sun/star/embed/XStorage.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
+#include <com/sun/star/io/XSeekable.hpp>
 #include <com/sun/star/io/XStream.hpp>
 #include <com/sun/star/lang/XInitialization.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
@@ -399,7 +400,24 @@ void ReadMedia(const Props& props, PageWalk& walk, ShapeRecord& record) {
     const std::string mime = PropText(props, "MediaMimeType");
     std::string head;
     try {
-        head = MediaHead(url, walk);
+        // An embedded medium is best read through the shape's own stream: the document's
+        // storage holds it only in the office's own format, not in an imported .pptx.
+        uno::Reference<io::XInputStream> stream;
+        props->getPropertyValue("PrivateStream") >>= stream;
+        if (stream.is()) {
+            uno::Sequence<sal_Int8> bytes;
+            stream->readBytes(bytes, 12);
+            head.assign(reinterpret_cast<const char*>(bytes.getConstArray()),
+                        static_cast<size_t>(bytes.getLength()));
+            uno::Reference<io::XSeekable> seekable(stream, uno::UNO_QUERY);
+            if (seekable.is())
+                seekable->seek(0);
+        }
+    } catch (const uno::Exception&) {
+    }
+    try {
+        if (head.empty())
+            head = MediaHead(url, walk);
     } catch (const uno::Exception&) {
     }
     const bool wave =
@@ -613,6 +631,14 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
                 record.type = msoChart;
                 record.hasChart = -1;
             }
+        }
+        // LibreOffice names every media object of a presentation a presentation object
+        // ("presentation.MediaShape"), placeholder or not: one with content is a media
+        // object, as the object model reports media.
+        if (kind.placeholderType == ppPlaceholderMediaClip &&
+            !Prop<sal_Bool>(props, "IsEmptyPresentationObject", false)) {
+            record.type = kind.type = msoMedia;
+            record.placeholderType = kind.placeholderType = 0;
         }
         if (kind.type == msoTable || kind.placeholderType == ppPlaceholderTable)
             record.hasTable = -1;

@@ -1,0 +1,122 @@
+// Plays an animated movie (lumivane-convert --keep-animations) in Ruffle and writes the
+// picture each slide ends on, slide-001.png, slide-002.png, ..., at the stage size.
+//
+//     node bench/end_frames.mjs MOVIE OUT_FOLDER
+//
+// The movie's frames tell where each click leads: frames whose script stops the movie
+// (those that wait for a mask clip resume by themselves and are left out), and each
+// slide's end frame, the one that loads or empties level 10. A slide ends on the last
+// stopping frame before its end frame (or on the end frame itself); the script clicks
+// from one to the next and waits until the stage is still. Uses the player tests'
+// harness (tests/player, after `npm ci` there).
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const lib = path.join(here, "..", "tests", "player", "lib");
+const { Player } = await import(path.join(lib, "player.mjs"));
+const { readSwf, TagType } = await import(path.join(lib, "swf-structure.mjs"));
+
+const [movie, out] = process.argv.slice(2);
+if (!movie || !out) {
+  console.error("usage: node bench/end_frames.mjs MOVIE OUT_FOLDER");
+  process.exit(2);
+}
+
+// Whether an action list stops the movie, and whether it loads into level 10.
+function scan(bytes) {
+  let stop = false;
+  let level10 = false;
+  for (let p = 0; p < bytes.length && bytes[p] !== 0; ) {
+    const code = bytes[p++];
+    if (code === 0x07) stop = true;
+    if (code < 0x80) continue;
+    const length = bytes[p] | (bytes[p + 1] << 8);
+    p += 2;
+    if (code === 0x83) {
+      const [, target] = bytes.subarray(p, p + length).toString("latin1").split("\0");
+      if (target === "_level10") level10 = true;
+    }
+    p += length;
+  }
+  return { stop, level10 };
+}
+
+const swf = readSwf(movie);
+const stops = [];
+const ends = [];
+swf.frames.forEach((tags, frame) => {
+  let stop = false;
+  let end = false;
+  for (const actions of swf.frameActions(frame)) {
+    const s = scan(actions);
+    stop ||= s.stop;
+    end ||= s.level10;
+  }
+  const clip = tags.some((t) => t.type === TagType.PlaceObject && t.clipDepth !== undefined &&
+    t.clipDepth > 0 && swf.character(t.characterId)?.type === TagType.DefineSprite);
+  if (stop && !clip) stops.push(frame);
+  if (end) ends.push(frame);
+});
+
+// The click count (index into stops) at which each slide shows its end.
+const targets = [];
+let previousEnd = -1;
+for (const end of ends) {
+  let index = -1;
+  stops.forEach((frame, i) => {
+    if (frame > previousEnd && frame <= end) index = i;
+  });
+  targets.push(index);
+  previousEnd = end;
+}
+
+const player = new Player();
+await player.start();
+const width = Math.round(swf.width);
+const height = Math.round(swf.height);
+for (const f of fs.readdirSync(path.dirname(movie))) {
+  if (f.endsWith(".swf")) player.url(path.join(path.dirname(movie), f));
+}
+fs.mkdirSync(out, { recursive: true });
+
+function same(a, b) {
+  const { max } = a.compare(b);
+  return max <= 8;
+}
+
+async function settled(timeoutMs = 10000) {
+  let last = await player.screenshot();
+  let stillSince = Date.now();
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    await player.waitMs(120);
+    const shot = await player.screenshot();
+    if (!same(shot, last)) {
+      last = shot;
+      stillSince = Date.now();
+    } else if (Date.now() - stillSince >= 600) {
+      break;
+    }
+  }
+  return last;
+}
+
+try {
+  await player.openMovie(movie, width, height, { checkStructure: false });
+  let clicks = 0;
+  let shot = await settled();
+  for (let slide = 0; slide < targets.length; slide++) {
+    if (targets[slide] < 0) continue; // a slide whose end the movie never waits on
+    while (clicks < targets[slide]) {
+      await player.click(Math.round(width / 2), height - 3);
+      clicks++;
+      shot = await settled();
+    }
+    const name = `slide-${String(slide + 1).padStart(3, "0")}.png`;
+    fs.writeFileSync(path.join(out, name), shot.toPng());
+  }
+} finally {
+  await player.close();
+}

@@ -1,0 +1,86 @@
+#include "compose/ComposeShapes.h"
+#include "compose/ComposeTextFrame.h"
+#include "office/ObjectModelValues.h"
+
+namespace lv {
+
+namespace {
+
+bool HasText(const ShapeInfo& shape) {
+    return shape.HasTextFrame == office::msoTrue && shape.TextFrame.HasText == office::msoTrue;
+}
+
+}  // namespace
+
+bool ComposeShapeList(MovieComposer& composer, const std::vector<ShapeInfo>& shapes,
+                      CompositionLayer& layer, ComposeMode mode) {
+    for (const ShapeInfo& shape : shapes) {
+        if (!ComposeShape(composer, shape, layer, mode))
+            return false;
+    }
+    return true;
+}
+
+bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer,
+                  ComposeMode mode) {
+    switch (shape.Type) {
+        case office::msoAutoShape:
+        case office::msoLine:
+        case office::msoTextBox:
+            return ComposeAutoShape(composer, shape, layer);
+        case office::msoFreeform:
+            if (shape.Fill.Type == 1)
+                return ComposeFreeform(composer, shape, layer);
+            return ComposePicture(composer, shape, layer);
+        case office::msoGroup:
+            // A group's members are content wherever the group lies, placeholders too.
+            return ComposeShapeList(composer, shape.children, layer, ComposeMode::Slide);
+        case office::msoLinkedOLEObject:
+            return ComposeLinkedObject(composer, shape, layer);
+        case office::msoPlaceholder:
+            if (mode == ComposeMode::Master)
+                return true;
+            return ComposePlaceholder(composer, shape, layer);
+        case office::msoMedia:
+            return ComposeMedia(composer, shape, layer);
+        default:
+            return ComposePicture(composer, shape, layer);
+    }
+}
+
+bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer) {
+    if (shape.Type != office::msoTextBox &&
+        (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue)) {
+        if (!ComposePicture(composer, shape, layer))
+            return false;
+    }
+    if (!HasText(shape))
+        return true;
+    return ComposeTextFrame(composer, shape, layer);
+}
+
+bool ComposePlaceholder(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer) {
+    switch (shape.placeholderType) {
+        case office::ppPlaceholderTitle:
+        case office::ppPlaceholderBody:
+        case office::ppPlaceholderCenterTitle:
+        case office::ppPlaceholderSubtitle:
+        case office::ppPlaceholderSlideNumber:
+        case office::ppPlaceholderHeader:
+        case office::ppPlaceholderFooter:
+        case office::ppPlaceholderDate:
+            // Text placeholders: their text, over the box of a visible fill or line when
+            // they have one.
+            if (!ComposePicture(composer, shape, layer))
+                return false;
+            return !HasText(shape) || ComposeTextFrame(composer, shape, layer);
+        default:
+            // Content placeholders: the picture of the content is composed after the
+            // text, so it lies above it.
+            if (HasText(shape) && !ComposeTextFrame(composer, shape, layer))
+                return false;
+            return ComposePicture(composer, shape, layer);
+    }
+}
+
+}  // namespace lv

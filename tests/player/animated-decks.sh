@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Writes the movies that animated.test.mjs plays: lumivane-convert --keep-animations run
+# on the fixture decks (builds, transitions, a slide sound; a 16:9 deck).
+#   animated-decks.sh MOVIES_FOLDER LUMIVANE_CONVERT SOURCE_DIR
+set -euo pipefail
+movies="$1"
+convert="$2"
+source_dir="$3"
+decks="$source_dir/tests/fixtures/decks"
+rm -rf "$movies"
+mkdir -p "$movies"
+"$convert" --defaults --quiet --keep-animations --output-dir "$movies" \
+  "$decks/animated.pptx" "$decks/objectmodel.pptx" "$decks/twelve.pptx"
