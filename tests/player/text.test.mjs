@@ -16,6 +16,21 @@ const DECK_ADDRESS = 'http://example.com/caf\u00e9\u20ac/?q="quoted"&p=back\\sla
 // What the movie stores: Windows-1252 characters as they are, the others percent-encoded.
 const STORED = 'http://example.com/caf\u00e9\u20ac/?q="quoted"&p=back\\slash&w=%D0%96%E5%AE%8B#top';
 
+// Windows-1252 bytes of a text whose characters the code page holds.
+const CP1252_HIGH = "\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f" +
+  "\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178";
+function windows1252(text) {
+  return Buffer.from(
+    [...text].map((ch) => {
+      const at = CP1252_HIGH.indexOf(ch);
+      if (at >= 0) return 0x80 + at;
+      const code = ch.codePointAt(0);
+      assert.ok(code < 0x100 && (code < 0x80 || code > 0x9f), `${ch} is not in Windows-1252`);
+      return code;
+    }),
+  );
+}
+
 // A pixel darker than this is ink.
 const INK = 160;
 
@@ -75,8 +90,8 @@ describe("Text frames in Ruffle", () => {
     const buttons = player.swf.rawTags.filter((t) => t.code === 34);
     assert.equal(buttons.length, 1, "one click area: the javascript: field and the plain run have none");
     const body = player.swf.bytes.subarray(buttons[0].bodyOffset, buttons[0].bodyOffset + buttons[0].length);
-    const stored = new TextDecoder("windows-1252").decode(body);
-    assert.ok(stored.includes(`${STORED}\0_self\0`), `the button's script: ${JSON.stringify(stored)}`);
+    const expected = windows1252(`${STORED}\0_self\0`);
+    assert.ok(body.includes(expected), `the button's script: ${body.toString("latin1")}`);
 
     // The run is drawn in the link's colour, underlined.
     const shot = await player.screenshot();
@@ -94,15 +109,15 @@ describe("Text frames in Ruffle", () => {
     assert.equal(dialogs.length, 1);
     assert.equal(dialogs[0].type, "confirm");
     // The player reads the address as the browser would from the deck itself.
-    const expected = new URL(DECK_ADDRESS).href;
-    assert.ok(dialogs[0].message.includes(expected), `${dialogs[0].message}\nexpected ${expected}`);
+    const href = new URL(DECK_ADDRESS).href;
+    assert.ok(dialogs[0].message.includes(href), `${dialogs[0].message}\nexpected ${href}`);
   });
 
   test("glyphs stand at their given advances; a turned run turns about its origin", async () => {
     const where = layout("advances");
     await player.openMovie(movie("advances.swf"), WIDTH, HEIGHT);
     const shot = await player.screenshot();
-    fs.writeFileSync(movie("advances-shown.png"), shot.toPng());
+    fs.writeFileSync(movie("advances.swf").replace(/\.swf$/, "-shown.png"), shot.toPng());
 
     const band = (baseline) => columnSegments(shot, baseline - 20, baseline + 2, 0, 380);
     const given = band(where.given);
