@@ -67,6 +67,8 @@ std::shared_ptr<swf::Button> LinkButton(TextFrameComposition& frame, const RunLi
 
 void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index,
                 const TextRunInfo& run, int r) {
+    if (run.Text.empty())
+        return;  // nothing to draw or to click
     const float size = run.Font.Size;
     const float spaceWithin = paragraph.ParagraphFormat.SpaceWithin;
     const float baseline = run.baseline != 0 ? run.baseline : run.BoundTop + size * spaceWithin;
