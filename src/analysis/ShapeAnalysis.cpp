@@ -121,6 +121,11 @@ void ReadActions(AnalysisContext& context, const office::ActionSettings& actions
         info.AnimateAction = setting.AnimateAction();
         info.Run = setting.Run();
         info.SlideShowName = setting.SlideShowName();
+        if (info.Action == 7) {
+            office::Hyperlink link = setting.Hyperlink();
+            info.address = link.Address();
+            info.subAddress = link.SubAddress();
+        }
         out.push_back(std::move(info));
     }
 }

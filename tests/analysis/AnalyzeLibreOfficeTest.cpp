@@ -81,6 +81,11 @@ TEST_P(AnalyzeLibreOfficeTest, TheFixtureDeckGivesItsModel) {
         // The office's OOXML export drops click actions and the slide's link list.
         if (std::string(GetParam()).find(".odp") != std::string::npos) {
             EXPECT_EQ(next->ActionSettings[0].Action, 1);
+            const ShapeInfo* web = Named(shapes, "Web button");
+            ASSERT_NE(web, nullptr);
+            ASSERT_FALSE(web->ActionSettings.empty());
+            EXPECT_EQ(web->ActionSettings[0].Action, 7);
+            EXPECT_EQ(web->ActionSettings[0].address, "https://example.org/");
             ASSERT_EQ(model.slides[1].Hyperlinks.size(), 2u);
             EXPECT_EQ(model.slides[1].Hyperlinks[0].TextToDisplay, "the example");
         }
