@@ -13,6 +13,9 @@ Writes, from the checkout's root:
   tests/fixtures/decks/twelve.pptx  twelve 16:9 slides, each showing its number large
   tests/fixtures/decks/objectmodel.{odp,pptx}  four slides with every kind of shape the
       office layer reads (fixture_objectmodel.py)
+  tests/fixtures/decks/textlayout.{odp,pptx}  four slides of text whose layout the office
+      layer reads: line spacing, alignment, lists, tabs, superscript, fonts, a link,
+      Cyrillic and CJK, rotated and vertical text (fixture_textlayout.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -33,6 +36,7 @@ import uno
 from com.sun.star.awt import Point, Size
 
 from fixture_objectmodel import build_objectmodel
+from fixture_textlayout import build_textlayout
 from lo_office import Office, file_url, props
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -398,6 +402,7 @@ def main():
         for ext in (".odp", ".pptx"):
             deck.save(os.path.join(DECKS, "objectmodel" + ext))
         deck.close()
+        build_textlayout(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()
