@@ -16,6 +16,9 @@ Writes, from the checkout's root:
   tests/fixtures/decks/animated.pptx  five slides with click builds, transitions, a slide
       sound and a link; long.pptx  300 slides, the last one building behind a mask
       (fixture_animated.py; "make-fixtures.py animated" makes only these two)
+  tests/fixtures/decks/textlayout.{odp,pptx}  four slides of text whose layout the office
+      layer reads: line spacing, alignment, lists, tabs, superscript, fonts, a link,
+      Cyrillic and CJK, rotated and vertical text (fixture_textlayout.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -37,6 +40,7 @@ from com.sun.star.awt import Point, Size
 
 from fixture_animated import add_builds, build_animated, build_long, embed_sounds
 from fixture_objectmodel import build_objectmodel
+from fixture_textlayout import build_textlayout
 from lo_office import Office, file_url, props
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -441,6 +445,7 @@ def main():
         for ext in (".odp", ".pptx"):
             deck.save(os.path.join(DECKS, "objectmodel" + ext))
         deck.close()
+        build_textlayout(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()

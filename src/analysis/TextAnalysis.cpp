@@ -73,8 +73,14 @@ TextRunInfo ReadRun(AnalysisContext& context, const office::TextRange& run) {
     info.Text = run.Text();
     std::vector<const office::snapshot::RunRecord*> records = run.RunRecords();
     if (!records.empty()) {
-        info.line = records.front()->line;
-        info.link = records.front()->url;
+        const auto& record = *records.front();
+        info.line = record.line;
+        info.link = record.url;
+        info.baseline = record.baseline;
+        info.angle = record.angle;
+        for (const auto* piece : records)
+            info.advances.insert(info.advances.end(), piece->advances.begin(),
+                                 piece->advances.end());
     }
     return info;
 }
@@ -103,6 +109,14 @@ void ReadParagraphs(AnalysisContext& context, const office::TextRange& text,
         info.BoundLeft = paragraph.BoundLeft();
         info.BoundTop = paragraph.BoundTop();
         info.Font = ReadFont(context, paragraph.Font());
+        if (const auto* record = paragraph.FirstParagraphRecord()) {
+            info.labelText = record->labelText;
+            info.labelLeft = record->labelLeft;
+            info.labelTop = record->labelTop;
+            info.labelBaseline = record->labelBaseline;
+            info.labelSize = record->labelSize;
+            info.labelFont = record->labelFont;
+        }
         ReadRuns(context, paragraph, info.runs);
         info.ParagraphFormat = ReadParagraphFormat(context, paragraph.ParagraphFormat());
         const BulletInfo& bullet = info.ParagraphFormat.Bullet;

@@ -39,10 +39,12 @@ struct TextRunInfo {
     int IndentLevel = 0, LanguageID = 0, Length = 0, Start = 0;
     std::string Text;
     // Beyond the object model, as the reader gives them (0 or empty when it gives none):
+    // Bound* hold the run's box as laid out; BoundLeft is where its baseline starts. A
+    // rotated run's box is its own, turned by `angle` about (BoundLeft, baseline).
     int line = 0;                 // the laid-out line of the paragraph, from 0
     float baseline = 0;           // the exact baseline, points from the page's top
     std::vector<float> advances;  // each character's advance, points
-    float angle = 0;              // the run's rotation, degrees
+    float angle = 0;              // the run's rotation, degrees clockwise (vertical: 90)
     std::string link;             // the address of the link the run belongs to
 };
 
@@ -52,9 +54,12 @@ struct ParagraphInfo {
     FontInfo Font;
     float BoundLeft = 0, BoundTop = 0;
     // Beyond the object model: the bullet or number as laid out (its text and its
-    // top-left corner in points), empty when the reader gives none.
+    // top-left corner in points), empty when the reader gives none; with its baseline,
+    // size (points) and the font the office drew it in.
     std::string labelText;
     float labelLeft = 0, labelTop = 0;
+    float labelBaseline = 0, labelSize = 0;
+    std::string labelFont;
 };
 
 struct RulerLevelInfo {

@@ -20,6 +20,9 @@ struct LibreOfficeOptions {
     // office in one call. Empty: the one built with the program, when it exists; a
     // missing file means the snapshot is read by remote calls (slower, with a warning).
     std::string readerComponent;
+    // Whether the snapshot holds the text as the office lays it out (lines, baselines,
+    // advances, bullets and numbers as drawn); off only to measure what that costs.
+    bool textLayout = true;
 };
 
 class OfficeSession;

@@ -177,6 +177,10 @@ std::vector<const snapshot::RunRecord*> TextRange::RunRecords() const {
     return runs;
 }
 
+const snapshot::ParagraphRecord* TextRange::FirstParagraphRecord() const {
+    return pieces_.empty() ? nullptr : &Para(pieces_.front().paragraph);
+}
+
 TextRange::Box TextRange::Bounds() const {
     Box box{0, 0, 0, 0, true};
     for (const auto* run : RunRecords()) {

@@ -50,6 +50,9 @@ public:
 
     // Beyond the object model: the runs of the range, for their URL and box.
     std::vector<const snapshot::RunRecord*> RunRecords() const;
+    // Beyond the object model: the range's first paragraph (its bullet or number as laid
+    // out); null for an empty range.
+    const snapshot::ParagraphRecord* FirstParagraphRecord() const;
 
 private:
     const snapshot::ParagraphRecord& Para(int32_t index) const;

@@ -34,4 +34,34 @@ PdfSummary SummarizePdf(const std::string& path) {
     return summary;
 }
 
+std::vector<PdfCharacter> PdfCharacters(const std::string& path) {
+    std::vector<PdfCharacter> out;
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    PopplerDocument* document =
+        uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
+    g_free(uri);
+    if (!document)
+        return out;
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    if (page) {
+        gchar* text = poppler_page_get_text(page);
+        PopplerRectangle* boxes = nullptr;
+        guint count = 0;
+        if (text && poppler_page_get_text_layout(page, &boxes, &count)) {
+            const gchar* at = text;
+            for (guint i = 0; i < count && *at; ++i) {
+                const gchar* next = g_utf8_next_char(at);
+                out.push_back(
+                    {std::string(at, next), boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+                at = next;
+            }
+        }
+        g_free(boxes);
+        g_free(text);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return out;
+}
+
 }  // namespace lv::test

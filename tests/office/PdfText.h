@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lv::test {
 
@@ -12,5 +13,13 @@ struct PdfSummary {
 };
 
 PdfSummary SummarizePdf(const std::string& path);
+
+// The characters of a PDF's first page with their boxes (points from the page's top
+// left), as poppler lays them out; lines end with a "\n" character of its own.
+struct PdfCharacter {
+    std::string text;  // one character, UTF-8
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<PdfCharacter> PdfCharacters(const std::string& path);
 
 }  // namespace lv::test

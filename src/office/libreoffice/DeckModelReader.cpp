@@ -317,9 +317,11 @@ ModelPtr DeckModelCache::Get() {
                                                "lumivane.DeckReader", context),
                                            uno::UNO_QUERY);
             if (job.is()) {
-                uno::Sequence<beans::NamedValue> arguments(1);
+                uno::Sequence<beans::NamedValue> arguments(2);
                 arguments.getArray()[0].Name = "Document";
                 arguments.getArray()[0].Value <<= document_;
+                arguments.getArray()[1].Name = "TextLayout";
+                arguments.getArray()[1].Value <<= session_->TextLayout();
                 uno::Sequence<sal_Int8> bytes;
                 job->execute(arguments) >>= bytes;
                 model->deck = snapshot::DecodeSnapshot(
@@ -329,7 +331,8 @@ ModelPtr DeckModelCache::Get() {
             }
         }
         if (!inOffice)
-            model->deck = reader::WalkDeck(document_, nullptr);
+            model->deck =
+                reader::WalkDeck(document_, nullptr, {session_->Context(), session_->TextLayout()});
     });
     if (!inOffice) {
         model->deck.warnings.insert(

@@ -55,6 +55,8 @@ public:
     }
     // Whether the office was started with the reader component registered.
     bool HasReaderComponent() const { return !readerComponent_.empty(); }
+    // Whether the deck's snapshot takes the laid-out text.
+    bool TextLayout() const { return options_.textLayout; }
 
     // Documents are closed before the office is terminated.
     void Track(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);

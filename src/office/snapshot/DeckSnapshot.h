@@ -176,16 +176,23 @@ struct ParagraphFormatRecord {
     }
 };
 
-// A run: a stretch of one paragraph in one font.
+// A run: a stretch of one paragraph in one font; once the layout is read, a stretch of one
+// laid-out line drawn in one piece (a text portion of the office cut at its line ends).
 struct RunRecord {
     std::string text;
     int32_t start = 1;   // in characters from the frame's start, from 1
     int32_t length = 0;  // in characters (UTF-16 units, as the object model counts)
     FontRecord font;
-    std::string url;   // the URL field this run shows, if any
-    int32_t line = 0;  // the laid-out line of its paragraph the run lies on, from 0
-    // The run's box as laid out, in points; 0 when no layout was taken.
+    std::string url;    // the URL field this run shows, if any
+    int32_t field = 0;  // -1 when the run shows a text field (URL, slide number, date, ...)
+    int32_t line = 0;   // the laid-out line of its paragraph the run lies on, from 0
+    // The run's box as laid out, in points from the page's top left; 0 when no layout was
+    // taken. BoundLeft is the baseline origin's x; for a rotated run the box is the run's
+    // own, before the rotation by `angle` about (BoundLeft, baseline).
     float boundLeft = 0, boundTop = 0, boundWidth = 0, boundHeight = 0;
+    float baseline = 0;           // the baseline origin's y, points (0: no layout)
+    std::vector<float> advances;  // each character's advance along the baseline, points
+    float angle = 0;              // degrees clockwise, as drawn (vertical text: 90)
     template <class V>
     void Fields(V& v) {
         v("Text", text);
@@ -193,11 +200,15 @@ struct RunRecord {
         v("Length", length);
         v("Font", font);
         v("Url", url);
+        v("Field", field);
         v("Line", line);
         v("BoundLeft", boundLeft);
         v("BoundTop", boundTop);
         v("BoundWidth", boundWidth);
         v("BoundHeight", boundHeight);
+        v("Baseline", baseline);
+        v("Advances", advances);
+        v("Angle", angle);
     }
 };
 
@@ -207,6 +218,11 @@ struct ParagraphRecord {
     int32_t indentLevel = 1;  // from 1
     ParagraphFormatRecord format;
     std::vector<RunRecord> runs;
+    // The bullet or list number as laid out ("•", "1.", "a)"), empty when none was drawn
+    // or no layout was taken: its font, size (points) and baseline origin, and the top of
+    // its box (points from the page's top left).
+    std::string labelText, labelFont;
+    float labelSize = 0, labelLeft = 0, labelTop = 0, labelBaseline = 0;
     template <class V>
     void Fields(V& v) {
         v("Text", text);
@@ -215,6 +231,12 @@ struct ParagraphRecord {
         v("IndentLevel", indentLevel);
         v("ParagraphFormat", format);
         v("Runs", runs);
+        v("LabelText", labelText);
+        v("LabelFont", labelFont);
+        v("LabelSize", labelSize);
+        v("LabelLeft", labelLeft);
+        v("LabelTop", labelTop);
+        v("LabelBaseline", labelBaseline);
     }
 };
 

@@ -10,7 +10,7 @@ namespace lv::office::snapshot {
 namespace {
 
 // "LVS" and the format version: a component of another build is refused, not misread.
-constexpr uint32_t kMagic = 0x0153564C;
+constexpr uint32_t kMagic = 0x0253564C;
 
 template <class T, class = void>
 struct IsRecord : std::false_type {};
@@ -140,6 +140,7 @@ public:
     }
     void Item(int32_t value) { out += std::to_string(value); }
     void Item(uint32_t value) { out += std::to_string(value); }
+    void Item(float value) { Number(value); }
     void Item(std::string& value) { String(value); }
 
 private:

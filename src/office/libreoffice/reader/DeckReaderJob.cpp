@@ -25,15 +25,18 @@ public:
 
     uno::Any SAL_CALL execute(const uno::Sequence<beans::NamedValue>& arguments) override {
         uno::Reference<uno::XInterface> document;
+        lv::office::reader::WalkOptions options{context_, true};
         for (const auto& argument : arguments) {
             if (argument.Name == "Document")
                 argument.Value >>= document;
+            else if (argument.Name == "TextLayout")
+                argument.Value >>= options.textLayout;
         }
         if (!document.is()) {
             throw lang::IllegalArgumentException("no Document to read", *this, 0);
         }
         try {
-            auto deck = lv::office::reader::WalkDeck(document, context_);
+            auto deck = lv::office::reader::WalkDeck(document, context_, options);
             std::vector<uint8_t> bytes = lv::office::snapshot::EncodeSnapshot(deck);
             return uno::Any(uno::Sequence<sal_Int8>(reinterpret_cast<const sal_Int8*>(bytes.data()),
                                                     static_cast<sal_Int32>(bytes.size())));

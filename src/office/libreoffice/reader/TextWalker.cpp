@@ -261,6 +261,7 @@ void WalkText(const uno::Reference<text::XText>& text, snapshot::TextFrameRecord
                 run.start = position + Units(paragraphText);
                 run.length = Units(portionText);
                 if (Utf8(Value<rtl::OUString>(values, 9)) == "TextField") {
+                    run.field = -1;
                     Props portionProps(portion, uno::UNO_QUERY);
                     Props field(Prop<uno::Reference<uno::XInterface>>(portionProps, "TextField"),
                                 uno::UNO_QUERY);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,22 @@ namespace lv::office::reader {
 
 namespace css = com::sun::star;
 
+struct WalkOptions {
+    // Where the office's services are made (the text's drawing, font measures): the
+    // office's own context inside it, the remote one over the connection.
+    css::uno::Reference<css::uno::XComponentContext> services;
+    // Whether the text is laid out as the office draws it (ReadTextLayout).
+    bool textLayout = true;
+};
+
 // Walks the whole document into a snapshot. The same code runs inside the office (the
 // reader component, which passes the office's context: freeform outlines then come from
 // the office's own shape engine) and over the connection (context null: outlines from
 // the geometry's plain coordinates). Failures throw css::uno::RuntimeException with a
 // text naming the slide.
 snapshot::DeckSnapshot WalkDeck(const css::uno::Reference<css::uno::XInterface>& document,
-                                const css::uno::Reference<css::uno::XComponentContext>& context);
+                                const css::uno::Reference<css::uno::XComponentContext>& context,
+                                const WalkOptions& options);
 
 // What the shape walk shares while it reads one page.
 struct PageWalk {
@@ -45,6 +55,25 @@ void WalkShapes(const css::uno::Reference<css::drawing::XShapes>& shapes, PageWa
 // Reads a text into a frame's paragraphs and runs; URL fields go to `links`.
 void WalkText(const css::uno::Reference<css::text::XText>& text, snapshot::TextFrameRecord& frame,
               std::vector<snapshot::HyperlinkRecord>* links);
+
+class FontMeasure;
+
+// What the text layout keeps across the pages of a deck: where services are made, and
+// the office's font measures (made at the first use).
+struct TextLayoutCache {
+    css::uno::Reference<css::uno::XComponentContext> services;
+    std::shared_ptr<FontMeasure> fonts;
+};
+
+// Reads how the office lays out the text of a page's shapes (already walked into
+// `shapes`) from its drawing: the page's text shapes are exported as an EMF in memory and
+// its text records matched to the paragraphs (MatchDrawnText). `currentPage`: for a
+// master, the slide whose values its fields show (may be null). A failure adds a warning
+// naming `where` and leaves the text as walked.
+void ReadTextLayout(const css::uno::Reference<css::drawing::XShapes>& page,
+                    const css::uno::Reference<css::uno::XInterface>& currentPage,
+                    TextLayoutCache& cache, std::vector<snapshot::ShapeRecord>& shapes,
+                    std::vector<std::string>& warnings, const std::string& where);
 
 // Reads the builds of a slide from its animation tree into the shapes' records.
 void WalkBuilds(const css::uno::Reference<css::uno::XInterface>& page, PageWalk& walk);

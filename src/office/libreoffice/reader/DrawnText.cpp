@@ -1,0 +1,566 @@
+#include "office/libreoffice/reader/DrawnText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "office/snapshot/ShapeKinds.h"
+
+namespace lv::office::reader {
+
+namespace {
+
+constexpr double kPoints = 72.0 / 2540.0;  // 1/100 mm to points
+constexpr double kPi = 3.14159265358979323846;
+
+// A character as compared between drawing and text: symbol codes as their character,
+// a no-break space as a space, upper case folded (the office draws case-mapped text).
+char16_t Fold(char16_t c) {
+    if (c >= 0xF020 && c <= 0xF0FF)
+        c = static_cast<char16_t>(c - 0xF000);
+    if (c == 0xA0)
+        return u' ';
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x391 && c <= 0x3A9) || (c >= 0x410 && c <= 0x42F))
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F)
+        return static_cast<char16_t>(c + 0x50);
+    return c;
+}
+
+// Characters of the text the office may leave undrawn (breaks, tabs, soft hyphens,
+// spaces at a line's end).
+bool Undrawn(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u'\t' || c == 0xAD || c == 0x200B || c == 0x2028 ||
+           c == 0x2029 || c == u' ' || c == 0xA0;
+}
+
+// Characters the office may draw that the text does not hold (a hyphen at a break).
+bool Added(char16_t c) {
+    return c == u' ' || c == 0xA0 || c == u'-' || c == 0x2010 || c == 0x2011 || c == u'\t';
+}
+
+bool Blank(const std::u16string& text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return Undrawn(c); });
+}
+
+// A paragraph as the matching sees it.
+struct Unit {
+    snapshot::ShapeRecord* shape = nullptr;
+    size_t paragraph = 0;
+    std::u16string text;
+    std::vector<int> runOf;   // per character: the run it belongs to
+    std::vector<char> field;  // per character: whether its run shows a text field
+};
+
+// A record matched to a stretch of a paragraph; map: per drawn character, the text
+// position it draws, or -1.
+struct Match {
+    size_t start = 0, end = 0;
+    std::vector<int> map;
+};
+
+std::optional<Match> Align(const Unit& unit, size_t from, const std::u16string& drawn) {
+    const std::u16string& text = unit.text;
+    Match match;
+    match.map.assign(drawn.size(), -1);
+    size_t i = 0, j = from, matched = 0;
+    while (i < drawn.size()) {
+        if (j < text.size() && Fold(drawn[i]) == Fold(text[j])) {
+            if (matched == 0)
+                match.start = j;
+            match.map[i++] = static_cast<int>(j++);
+            ++matched;
+        } else if (j < text.size() && Undrawn(text[j])) {
+            ++j;
+        } else if (Added(drawn[i])) {
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (matched == 0)
+        return std::nullopt;
+    match.end = j;
+    return match;
+}
+
+// A field draws its own value (a slide number, a date), which the text need not hold:
+// a record drawn where a field starts is the field's.
+std::optional<Match> AlignField(const Unit& unit, size_t from, const std::u16string& drawn) {
+    size_t j = from;
+    while (j < unit.text.size() && !unit.field[j] && Undrawn(unit.text[j]))
+        ++j;
+    if (j >= unit.text.size() || !unit.field[j] || Blank(drawn))
+        return std::nullopt;
+    size_t end = j;
+    while (end < unit.text.size() && unit.field[end] && unit.runOf[end] == unit.runOf[j])
+        ++end;
+    Match match;
+    match.start = j;
+    match.end = end;
+    match.map.assign(drawn.size(), -1);
+    for (size_t i = 0; i < drawn.size() && j + i < end; ++i)
+        match.map[i] = static_cast<int>(j + i);
+    return match;
+}
+
+std::optional<Match> TryAt(const Unit& unit, size_t from, const std::u16string& drawn) {
+    if (auto match = Align(unit, from, drawn))
+        return match;
+    return AlignField(unit, from, drawn);
+}
+
+// Positions along and across a record's baseline (y grows downwards, the angle turns
+// counter-clockwise).
+double Along(const emf::TextRecord& r, double angle) {
+    const double a = angle * kPi / 180.0;
+    return r.x * std::cos(a) - r.y * std::sin(a);
+}
+double Across(const emf::TextRecord& r, double angle) {
+    const double a = angle * kPi / 180.0;
+    return r.x * std::sin(a) + r.y * std::cos(a);
+}
+
+double Sum(const std::vector<double>& values, size_t count) {
+    double sum = 0;
+    for (size_t i = 0; i < count && i < values.size(); ++i)
+        sum += values[i];
+    return sum;
+}
+
+// A record drawn before a paragraph's first line is its label when it sits left of the
+// line's start, near its baseline.
+bool LabelBeside(const emf::TextRecord& label, const emf::TextRecord& line) {
+    const double height = std::max(label.height, line.height);
+    return Along(label, line.angle) <= Along(line, line.angle) + 1 &&
+           std::fabs(Across(label, line.angle) - Across(line, line.angle)) <= 1.5 * height;
+}
+
+void CollectUnits(std::vector<snapshot::ShapeRecord>& shapes, std::vector<Unit>& units) {
+    for (auto& shape : shapes) {
+        CollectUnits(shape.groupItems, units);
+        if (shape.hasTextFrame == 0)
+            continue;
+        auto& paragraphs = shape.textFrame.paragraphs;
+        for (size_t p = 0; p < paragraphs.size(); ++p) {
+            const auto& paragraph = paragraphs[p];
+            Unit unit;
+            unit.shape = &shape;
+            unit.paragraph = p;
+            unit.text = ToUtf16(paragraph.text);
+            unit.runOf.assign(unit.text.size(), -1);
+            unit.field.assign(unit.text.size(), 0);
+            for (size_t r = 0; r < paragraph.runs.size(); ++r) {
+                const auto& run = paragraph.runs[r];
+                const int64_t first = int64_t{run.start} - paragraph.start;
+                for (int64_t j = std::max<int64_t>(first, 0);
+                     j < first + run.length && j < static_cast<int64_t>(unit.text.size()); ++j) {
+                    unit.runOf[static_cast<size_t>(j)] = static_cast<int>(r);
+                    unit.field[static_cast<size_t>(j)] = run.field != 0;
+                }
+            }
+            // Characters outside every run (there should be none) go with their neighbour.
+            for (size_t j = 0; j < unit.runOf.size(); ++j) {
+                if (unit.runOf[j] < 0)
+                    unit.runOf[j] = j > 0 ? unit.runOf[j - 1] : 0;
+            }
+            units.push_back(std::move(unit));
+        }
+    }
+}
+
+struct Item {
+    size_t record = 0;
+    Match match;
+    int line = 0;
+};
+
+std::string LabelText(const emf::TextRecord& record) {
+    const std::string face = ToUtf8(record.face);
+    std::u16string text;
+    for (char16_t c : record.text) {
+        const int32_t code = snapshot::BulletCharacter(c, face);
+        if (code > 0 && code < 0x10000)
+            text += static_cast<char16_t>(code);
+    }
+    return Blank(text) ? std::string() : ToUtf8(text);
+}
+
+// The record's origin moved to its baseline's left end, whatever alignment drew it.
+emf::TextRecord AtBaselineStart(emf::TextRecord record, FontMeasure& fonts) {
+    const uint32_t vertical = record.align & emf::kAlignBaseline;
+    const uint32_t horizontal = record.align & emf::kAlignCenter;
+    if (vertical == emf::kAlignBaseline && horizontal == 0)
+        return record;
+    const auto metric = fonts.Measure(record.face, record.weight, record.italic);
+    const double em =
+        record.cellHeight ? record.height / (metric.ascent + metric.descent) : record.height;
+    double along = 0, across = 0;  // the shift in the record's own frame
+    if (vertical == 0)
+        across = metric.ascent * em;  // top: the baseline lies an ascent lower
+    else if (vertical == emf::kAlignBottom)
+        across = -metric.descent * em;
+    const double width = Sum(record.advances, record.advances.size());
+    if (horizontal == emf::kAlignCenter)
+        along = -width / 2;
+    else if (horizontal == emf::kAlignRight)
+        along = -width;
+    const double a = record.angle * kPi / 180.0;
+    record.x += along * std::cos(a) + across * std::sin(a);
+    record.y += -along * std::sin(a) + across * std::cos(a);
+    return record;
+}
+
+class Placer {
+public:
+    Placer(const std::vector<emf::TextRecord>& records, FontMeasure& fonts)
+        : records_(records), fonts_(fonts) {}
+
+    void Place(Unit& unit, std::vector<Item>& items, const emf::TextRecord* label) {
+        auto& paragraph = unit.shape->textFrame.paragraphs[unit.paragraph];
+        if (label) {
+            const auto metric = fonts_.Measure(label->face, label->weight, label->italic);
+            const double em = Em(*label, metric);
+            paragraph.labelText = LabelText(*label);
+            paragraph.labelFont = ToUtf8(label->face);
+            paragraph.labelSize = static_cast<float>(em * kPoints);
+            paragraph.labelLeft = static_cast<float>(label->x * kPoints);
+            paragraph.labelBaseline = static_cast<float>(label->y * kPoints);
+            paragraph.labelTop = static_cast<float>((label->y - metric.ascent * em) * kPoints);
+        }
+        if (items.empty())
+            return;
+        NumberLines(unit, items);
+        const size_t n = unit.text.size();
+        std::vector<int> owner(n, -1);  // per character: its item
+        std::vector<double> pos(n, 0), advance(n, 0);
+        for (size_t t = 0; t < items.size(); ++t) {
+            const Item& item = items[t];
+            const emf::TextRecord& record = records_[item.record];
+            std::vector<double> dx = record.advances;
+            dx.resize(record.text.size(), 0.0);
+            if (!dx.empty())
+                dx.back() = LastAdvance(unit, items, t);
+            double cursor = 0;
+            int last = -1;
+            for (size_t i = 0; i < dx.size(); ++i) {
+                const int j = item.match.map[i];
+                if (j >= 0 && owner[static_cast<size_t>(j)] < 0) {
+                    owner[static_cast<size_t>(j)] = static_cast<int>(t);
+                    pos[static_cast<size_t>(j)] = cursor;
+                    advance[static_cast<size_t>(j)] = dx[i];
+                    last = j;
+                } else if (last >= 0) {
+                    advance[static_cast<size_t>(last)] += dx[i];  // a drawn extra (a hyphen)
+                }
+                cursor += dx[i];
+            }
+        }
+        FillUndrawn(items, owner, pos, advance);
+        Cut(unit, paragraph, items, owner, pos, advance);
+    }
+
+private:
+    static double Em(const emf::TextRecord& record, const FontMeasure::Metric& metric) {
+        return record.cellHeight ? record.height / (metric.ascent + metric.descent) : record.height;
+    }
+
+    void NumberLines(const Unit& unit, std::vector<Item>& items) {
+        int line = 0;
+        for (size_t t = 0; t < items.size(); ++t) {
+            if (t > 0) {
+                const Item& previous = items[t - 1];
+                const emf::TextRecord& a = records_[previous.record];
+                const emf::TextRecord& b = records_[items[t].record];
+                const double angle = b.angle;
+                bool broken = false;
+                for (size_t j = previous.match.end; j < items[t].match.start; ++j) {
+                    const char16_t c = unit.text[j];
+                    broken = broken || c == u'\n' || c == u'\r' || c == 0x2028;
+                }
+                // (Without its last advance, which the office writes wrong.)
+                const double end =
+                    Along(a, angle) + Sum(a.advances, a.text.empty() ? 0 : a.text.size() - 1);
+                const double rise = Across(b, angle) - Across(a, angle);
+                const double high = std::max(a.height, b.height);
+                const double low = std::min(a.height, b.height);
+                // A new line: after a break, where the text goes back with the baseline
+                // moved (a superscript's shift alone is no new line), or where the
+                // baseline drops by most of a line.
+                if (broken ||
+                    (Along(b, angle) < end - 0.25 * high && std::fabs(rise) > 0.3 * low) ||
+                    rise > 0.75 * high)
+                    ++line;
+            }
+            items[t].line = line;
+        }
+    }
+
+    // The office writes a wrong advance for a record's last character: it is the gap to
+    // the next record when that continues the same line right after it, else the font's.
+    double LastAdvance(const Unit& unit, const std::vector<Item>& items, size_t t) {
+        const emf::TextRecord& record = records_[items[t].record];
+        const size_t count = record.text.size();
+        const double rest = Sum(record.advances, count - 1);
+        const double drawn = count <= record.advances.size() ? record.advances[count - 1] : 0;
+        if (t + 1 < items.size() && items[t + 1].line == items[t].line &&
+            items[t + 1].match.start == items[t].match.end) {
+            const emf::TextRecord& next = records_[items[t + 1].record];
+            if (std::fabs(next.angle - record.angle) < 0.5) {
+                const double gap = Along(next, record.angle) - Along(record, record.angle) - rest;
+                if (gap >= 0 && gap <= 2 * std::max(record.height, drawn))
+                    return gap;
+            }
+        }
+        (void)unit;
+        const double perEm =
+            fonts_.Advance(record.face, record.weight, record.italic, record.text.back());
+        if (perEm < 0)
+            return drawn;
+        const auto metric = fonts_.Measure(record.face, record.weight, record.italic);
+        return perEm * Em(record, metric);
+    }
+
+    // Characters the office did not draw (tabs, breaks, spaces at a line end) join the
+    // drawn text before them, at its end; a tab's advance reaches the next drawn text on
+    // its line.
+    void FillUndrawn(const std::vector<Item>& items, std::vector<int>& owner,
+                     std::vector<double>& pos, std::vector<double>& advance) {
+        const size_t n = owner.size();
+        size_t a = 0;
+        while (a < n) {
+            if (owner[a] >= 0) {
+                ++a;
+                continue;
+            }
+            size_t b = a;
+            while (b < n && owner[b] < 0)
+                ++b;
+            if (a > 0) {
+                const size_t p = a - 1;
+                const int t = owner[p];
+                double start = pos[p] + advance[p];
+                double gap = 0;
+                if (b < n && items[static_cast<size_t>(owner[b])].line ==
+                                 items[static_cast<size_t>(t)].line) {
+                    const emf::TextRecord& from = records_[items[static_cast<size_t>(t)].record];
+                    const emf::TextRecord& to =
+                        records_[items[static_cast<size_t>(owner[b])].record];
+                    gap = Along(to, from.angle) + pos[b] - Along(from, from.angle) - start;
+                }
+                for (size_t j = a; j < b; ++j) {
+                    owner[j] = t;
+                    pos[j] = start;
+                    advance[j] = j == a ? std::max(gap, 0.0) : 0.0;
+                    start += advance[j];
+                }
+            } else if (b < n) {
+                for (size_t j = a; j < b; ++j) {
+                    owner[j] = owner[b];
+                    pos[j] = pos[b];
+                    advance[j] = 0;
+                }
+            }
+            a = b;
+        }
+    }
+
+    void Cut(const Unit& unit, snapshot::ParagraphRecord& paragraph, const std::vector<Item>& items,
+             const std::vector<int>& owner, const std::vector<double>& pos,
+             const std::vector<double>& advance) {
+        std::vector<snapshot::RunRecord> runs;
+        const size_t n = unit.text.size();
+        size_t a = 0;
+        while (a < n) {
+            size_t b = a + 1;
+            while (b < n && unit.runOf[b] == unit.runOf[a] && owner[b] == owner[a])
+                ++b;
+            const size_t source = static_cast<size_t>(unit.runOf[a]);
+            snapshot::RunRecord run =
+                source < paragraph.runs.size() ? paragraph.runs[source] : snapshot::RunRecord{};
+            run.text = ToUtf8(unit.text.substr(a, b - a));
+            run.start = paragraph.start + static_cast<int32_t>(a);
+            run.length = static_cast<int32_t>(b - a);
+            run.advances.clear();
+            if (owner[a] >= 0) {
+                const Item& item = items[static_cast<size_t>(owner[a])];
+                const emf::TextRecord& record = records_[item.record];
+                const auto metric = fonts_.Measure(record.face, record.weight, record.italic);
+                const double em = Em(record, metric);
+                const double angle = record.angle * kPi / 180.0;
+                const double x = record.x + pos[a] * std::cos(angle);
+                const double y = record.y - pos[a] * std::sin(angle);
+                double width = 0;
+                for (size_t j = a; j < b; ++j) {
+                    run.advances.push_back(static_cast<float>(advance[j] * kPoints));
+                    width += advance[j];
+                }
+                run.line = item.line;
+                run.boundLeft = static_cast<float>(x * kPoints);
+                run.baseline = static_cast<float>(y * kPoints);
+                run.boundTop = static_cast<float>((y - metric.ascent * em) * kPoints);
+                run.boundWidth = static_cast<float>(width * kPoints);
+                run.boundHeight =
+                    static_cast<float>((metric.ascent + metric.descent) * em * kPoints);
+                run.angle = record.angle == 0 ? 0.0f : static_cast<float>(-record.angle);
+            }
+            runs.push_back(std::move(run));
+            a = b;
+        }
+        paragraph.runs = std::move(runs);
+    }
+
+    const std::vector<emf::TextRecord>& records_;
+    FontMeasure& fonts_;
+};
+
+}  // namespace
+
+void MatchDrawnText(const std::vector<emf::TextRecord>& drawn,
+                    std::vector<snapshot::ShapeRecord>& shapes, FontMeasure& fonts) {
+    std::vector<emf::TextRecord> records;
+    records.reserve(drawn.size());
+    for (const auto& record : drawn) {
+        if (!record.text.empty())
+            records.push_back(AtBaselineStart(record, fonts));
+    }
+    std::vector<Unit> units;
+    CollectUnits(shapes, units);
+    std::vector<std::vector<Item>> items(units.size());
+    std::vector<const emf::TextRecord*> labels(units.size(), nullptr);
+
+    size_t u = 0, c = 0;
+    auto candidates = [&] {
+        std::vector<std::pair<size_t, size_t>> list;
+        if (u < units.size()) {
+            const auto& text = units[u].text;
+            if (c < text.size() && !Blank(text.substr(c)))
+                list.emplace_back(u, c);
+        }
+        for (size_t v = u + 1; v < units.size(); ++v) {
+            if (!Blank(units[v].text))
+                list.emplace_back(v, 0);
+        }
+        return list;
+    };
+    for (size_t k = 0; k < records.size(); ++k) {
+        const emf::TextRecord& record = records[k];
+        if (Blank(record.text))
+            continue;
+        const auto list = candidates();
+        const size_t near = std::min<size_t>(list.size(), 2);
+        std::optional<std::pair<size_t, Match>> found;
+        // 1. The text continues here, or at the start of the next paragraph with text.
+        for (size_t i = 0; i < near && !found; ++i) {
+            if (auto match = TryAt(units[list[i].first], list[i].second, record.text))
+                found.emplace(list[i].first, std::move(*match));
+        }
+        // 2. A bullet or number, followed by the start of its paragraph.
+        if (!found && k + 1 < records.size()) {
+            bool label = false;
+            for (size_t i = 0; i < near && !label; ++i) {
+                const size_t v = list[i].first;
+                if (list[i].second != 0 || labels[v] != nullptr || !items[v].empty())
+                    continue;
+                auto next = TryAt(units[v], 0, records[k + 1].text);
+                if (next && next->start <= 1 && LabelBeside(record, records[k + 1])) {
+                    labels[v] = &record;
+                    u = v;
+                    c = 0;
+                    label = true;
+                }
+            }
+            if (label)
+                continue;
+        }
+        // 3. Further on: paragraphs or shapes the office did not draw are passed over.
+        for (size_t i = near; i < list.size() && !found; ++i) {
+            if (auto match = TryAt(units[list[i].first], list[i].second, record.text))
+                found.emplace(list[i].first, std::move(*match));
+        }
+        if (!found)
+            continue;  // text that belongs to no paragraph (a chart, a table, a prompt)
+        u = found->first;
+        c = found->second.end;
+        items[u].push_back(Item{k, std::move(found->second), 0});
+    }
+    Placer placer(records, fonts);
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!items[i].empty() || labels[i] != nullptr)
+            placer.Place(units[i], items[i], labels[i]);
+    }
+}
+
+std::string ToUtf8(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            ++i;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string ToUtf16(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        size_t extra = byte < 0x80         ? 0
+                       : (byte >> 5) == 6  ? 1
+                       : (byte >> 4) == 14 ? 2
+                       : (byte >> 3) == 30 ? 3
+                                           : 4;
+        uint32_t code = extra == 0   ? byte
+                        : extra == 1 ? byte & 0x1F
+                        : extra == 2 ? byte & 0x0F
+                                     : byte & 0x07;
+        bool valid = extra < 4;
+        for (size_t k = 1; valid && k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (code >> 10));
+            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(code);
+        }
+        i += extra + 1;
+    }
+    return out;
+}
+
+}  // namespace lv::office::reader

@@ -1,0 +1,215 @@
+// Matching drawn text records back to paragraphs: lines, baselines, advances, labels,
+// tabs, portions drawn together or apart, fields, rotation, and text that belongs to no
+// paragraph.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "office/libreoffice/reader/DrawnText.h"
+
+namespace {
+
+using namespace lv::office;
+using reader::FontMeasure;
+using reader::MatchDrawnText;
+
+constexpr double kPt = 72.0 / 2540.0;
+
+// Every font: ascent 0.9, descent 0.2, each character half an em wide.
+class FixedFonts : public FontMeasure {
+public:
+    Metric Measure(const std::u16string&, int32_t, bool) override { return {0.9, 0.2}; }
+    double Advance(const std::u16string&, int32_t, bool, char16_t) override { return 0.5; }
+};
+
+// A paragraph of these runs (text, field or not).
+snapshot::ParagraphRecord Paragraph(int32_t start, std::vector<std::pair<std::string, bool>> runs) {
+    snapshot::ParagraphRecord paragraph;
+    paragraph.start = start;
+    int32_t at = start;
+    for (auto& [text, field] : runs) {
+        snapshot::RunRecord run;
+        run.text = text;
+        run.start = at;
+        run.length = static_cast<int32_t>(reader::ToUtf16(text).size());
+        run.field = field ? -1 : 0;
+        at += run.length;
+        paragraph.text += text;
+        paragraph.runs.push_back(run);
+    }
+    paragraph.length = at - start;
+    return paragraph;
+}
+
+snapshot::ShapeRecord Shape(std::vector<snapshot::ParagraphRecord> paragraphs) {
+    snapshot::ShapeRecord shape;
+    shape.hasTextFrame = -1;
+    shape.textFrame.paragraphs = std::move(paragraphs);
+    return shape;
+}
+
+// A record at (x, y) in 1/100 mm with an em of 1000, its advances `each` wide (the last
+// one wrong, as the office writes it).
+emf::TextRecord Drawn(const std::u16string& text, double x, double y, double each = 400,
+                      double height = 1000) {
+    emf::TextRecord record;
+    record.text = text;
+    record.x = x;
+    record.y = y;
+    record.height = height;
+    record.face = u"Liberation Sans";
+    record.advances.assign(text.size(), each);
+    if (!text.empty())
+        record.advances.back() = 9999;
+    record.align = emf::kAlignBaseline;
+    return record;
+}
+
+TEST(DrawnText, CutsRunsAtLineEndsWithBaselinesAdvancesAndBoxes) {
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(1, {{"Hello world again", false}})})};
+    FixedFonts fonts;
+    MatchDrawnText({Drawn(u"Hello world ", 1000, 2000), Drawn(u"again", 1000, 3200)}, shapes,
+                   fonts);
+    const auto& runs = shapes[0].textFrame.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "Hello world ");
+    EXPECT_EQ(runs[0].start, 1);
+    EXPECT_EQ(runs[0].length, 12);
+    EXPECT_EQ(runs[0].line, 0);
+    EXPECT_EQ(runs[1].text, "again");
+    EXPECT_EQ(runs[1].start, 13);
+    EXPECT_EQ(runs[1].line, 1);
+    EXPECT_NEAR(runs[1].baseline, 3200 * kPt, 1e-3);
+    EXPECT_NEAR(runs[1].boundLeft, 1000 * kPt, 1e-3);
+    EXPECT_NEAR(runs[1].boundTop, (3200 - 900) * kPt, 1e-3);
+    EXPECT_NEAR(runs[1].boundHeight, 1100 * kPt, 1e-3);
+    ASSERT_EQ(runs[0].advances.size(), 12u);
+    ASSERT_EQ(runs[1].advances.size(), 5u);
+    EXPECT_NEAR(runs[0].advances[0], 400 * kPt, 1e-3);
+    // The last character's advance comes from the font at a line's end.
+    EXPECT_NEAR(runs[0].advances[11], 500 * kPt, 1e-3);
+    EXPECT_NEAR(runs[1].advances[4], 500 * kPt, 1e-3);
+    EXPECT_NEAR(runs[1].boundWidth, (4 * 400 + 500) * kPt, 1e-3);
+}
+
+TEST(DrawnText, PortionsDrawnTogetherOrApartBecomeOneRunPerPortionAndPiece) {
+    // "ab" and "cd" drawn in one record; "ef" drawn right after it, a superscript "2"
+    // above the line, and " g" back on it: one line.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(5, {{"ab", false}, {"cdef", false}, {"2", false}, {" g", false}})})};
+    FixedFonts fonts;
+    auto superscript = Drawn(u"2", 3500, 1750, 300, 580);
+    MatchDrawnText({Drawn(u"abcd", 1000, 2000), Drawn(u"ef", 3000, 2000), superscript,
+                    Drawn(u" g", 3800, 2000)},
+                   shapes, fonts);
+    const auto& runs = shapes[0].textFrame.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 5u);
+    const char* texts[] = {"ab", "cd", "ef", "2", " g"};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].text, texts[i]);
+        EXPECT_EQ(runs[i].line, 0) << i;
+    }
+    EXPECT_EQ(runs[1].start, 7);
+    EXPECT_NEAR(runs[1].boundLeft, 1800 * kPt, 1e-3);  // after "ab"
+    // "abcd" continues with "ef" right after it: its last advance reaches there.
+    EXPECT_NEAR(runs[1].advances[1], (3000 - 1000 - 3 * 400) * kPt, 1e-3);
+    EXPECT_NEAR(runs[3].baseline, 1750 * kPt, 1e-3);
+}
+
+TEST(DrawnText, ATabReachesTheNextDrawnTextAndABreakStartsALine) {
+    std::vector<snapshot::ShapeRecord> shapes = {Shape({Paragraph(1, {{"A\tB\nC", false}})})};
+    FixedFonts fonts;
+    MatchDrawnText({Drawn(u"A", 1000, 2000), Drawn(u"B", 3000, 2000), Drawn(u"C", 1000, 2010)},
+                   shapes, fonts);
+    const auto& runs = shapes[0].textFrame.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "A\t");
+    ASSERT_EQ(runs[0].advances.size(), 2u);
+    EXPECT_NEAR(runs[0].advances[1], (3000 - 1000 - 500) * kPt, 1e-3);
+    EXPECT_EQ(runs[1].text, "B\n");
+    EXPECT_EQ(runs[1].line, 0);
+    EXPECT_NEAR(runs[1].advances[1], 0, 1e-6);  // a break takes no room
+    EXPECT_EQ(runs[2].line, 1);  // after the break, even on a baseline that barely moved
+}
+
+TEST(DrawnText, LabelsAreTakenWithTheirTextPositionAndFont) {
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(1, {{"One", false}}), Paragraph(5, {{"Two", false}}),
+               Paragraph(9, {{"Three", false}})})};
+    FixedFonts fonts;
+    auto bullet = Drawn(u"\uF0B7", 400, 1950, 300, 600);
+    bullet.face = u"Symbol";
+    MatchDrawnText(
+        {bullet, Drawn(u"One", 1000, 2000), Drawn(u"2.", 300, 3000), Drawn(u"Two", 1000, 3000),
+         Drawn(u"a)", 5000, 4000), Drawn(u"Three", 1000, 4000)},
+        shapes, fonts);
+    const auto& paragraphs = shapes[0].textFrame.paragraphs;
+    EXPECT_EQ(paragraphs[0].labelText, "\u2022");
+    EXPECT_EQ(paragraphs[0].labelFont, "Symbol");
+    EXPECT_NEAR(paragraphs[0].labelSize, 600 * kPt, 1e-3);
+    EXPECT_NEAR(paragraphs[0].labelLeft, 400 * kPt, 1e-3);
+    EXPECT_NEAR(paragraphs[0].labelBaseline, 1950 * kPt, 1e-3);
+    EXPECT_NEAR(paragraphs[0].labelTop, (1950 - 0.9 * 600) * kPt, 1e-3);
+    EXPECT_EQ(paragraphs[0].runs[0].text, "One");
+    EXPECT_EQ(paragraphs[1].labelText, "2.");
+    EXPECT_EQ(paragraphs[1].runs[0].line, 0);
+    // Right of its line's start, "a)" is no label: it matches nothing and is left out.
+    EXPECT_EQ(paragraphs[2].labelText, "");
+    EXPECT_NEAR(paragraphs[2].runs[0].baseline, 4000 * kPt, 1e-3);
+}
+
+TEST(DrawnText, FieldsUndrawnParagraphsAndForeignTextAreHandled) {
+    // A slide number field whose text the office shows as "<number>", a paragraph that
+    // was not drawn, chart text belonging to no paragraph, and a second shape.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(1, {{"Page ", false}, {"<number>", true}}),
+               Paragraph(15, {{"hidden", false}})}),
+        Shape({Paragraph(1, {{"Next shape", false}})})};
+    FixedFonts fonts;
+    MatchDrawnText({Drawn(u"Page ", 1000, 2000), Drawn(u"12", 3000, 2000),
+                    Drawn(u"Q1 sales", 8000, 8000), Drawn(u"NEXT SHAPE", 1000, 9000)},
+                   shapes, fonts);
+    const auto& first = shapes[0].textFrame.paragraphs;
+    ASSERT_EQ(first[0].runs.size(), 2u);
+    EXPECT_EQ(first[0].runs[1].text, "<number>");
+    EXPECT_EQ(first[0].runs[1].field, -1);
+    EXPECT_NEAR(first[0].runs[1].boundLeft, 3000 * kPt, 1e-3);
+    EXPECT_EQ(first[0].runs[1].advances.size(), 8u);
+    ASSERT_EQ(first[1].runs.size(), 1u);
+    EXPECT_EQ(first[1].runs[0].baseline, 0.0f);  // not drawn: no layout
+    EXPECT_TRUE(first[1].runs[0].advances.empty());
+    const auto& next = shapes[1].textFrame.paragraphs[0].runs;
+    ASSERT_EQ(next.size(), 1u);  // drawn upper case: matched all the same
+    EXPECT_NEAR(next[0].baseline, 9000 * kPt, 1e-3);
+}
+
+TEST(DrawnText, RotatedTextKeepsItsOriginAndAngleAndGroupsAreWalked) {
+    snapshot::ShapeRecord group;
+    group.groupItems = {Shape({Paragraph(1, {{"Turned text", false}})})};
+    std::vector<snapshot::ShapeRecord> shapes = {group};
+    FixedFonts fonts;
+    auto turned = Drawn(u"Turned ", 1000, 5000);
+    turned.angle = 30;
+    // The second piece continues along the 30 degree baseline.
+    auto rest = Drawn(u"text", 1000 + 2800 * 0.8660254, 5000 - 2800 * 0.5);
+    rest.angle = 30;
+    MatchDrawnText({turned, rest}, shapes, fonts);
+    const auto& runs = shapes[0].groupItems[0].textFrame.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_FLOAT_EQ(runs[0].angle, -30.0f);  // clockwise
+    EXPECT_EQ(runs[1].line, 0);
+    EXPECT_NEAR(runs[0].advances[6], (2800 - 6 * 400) * kPt, 1e-2);
+    EXPECT_NEAR(runs[1].boundLeft, (1000 + 2800 * 0.8660254) * kPt, 1e-3);
+}
+
+TEST(DrawnText, Utf8AndUtf16RoundTrip) {
+    const std::string text = "Aé漢\xF0\x9F\x98\x80";
+    EXPECT_EQ(reader::ToUtf16(text), u"Aé漢\U0001F600");
+    EXPECT_EQ(reader::ToUtf8(reader::ToUtf16(text)), text);
+    EXPECT_EQ(reader::ToUtf16("\xC3"), u"\uFFFD");                         // cut short
+    EXPECT_EQ(reader::ToUtf8(std::u16string(1, 0xD800)), "\xEF\xBF\xBD");  // unpaired
+}
+
+}  // namespace
