@@ -63,7 +63,14 @@ std::vector<std::string> SlideFileNames(int count) {
 // One office shared by the cases that only read decks.
 class LibreOfficeTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { office_ = LibreOfficeApplication::Start().release(); }
+    // One office for the suite. The PDF export of the 48-slide sample takes about half a
+    // minute on a quiet machine; a loaded one (tests running side by side) takes several
+    // times that, so the watchdog gets more room here than a conversion gives it.
+    static void SetUpTestSuite() {
+        LibreOfficeOptions options;
+        options.callTimeout = std::chrono::seconds(400);
+        office_ = LibreOfficeApplication::Start(options).release();
+    }
     static void TearDownTestSuite() {
         OfficeTraces traces = TracesOf(*office_);
         delete office_;

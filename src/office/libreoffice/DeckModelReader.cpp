@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XExporter.hpp>
 #include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/document/XStorageBasedDocument.hpp>
@@ -138,17 +140,11 @@ struct DeckModelCache::Live : LiveDocument {
         }
     }
 
-    // The office's shape for a record: its page, then the index path through groups.
-    uno::Reference<drawing::XShape> Find(const snapshot::ShapeRecord& shape) {
-        const uno::Reference<lang::XComponent>& document = copy.is() ? copy : this->document;
-        uno::Reference<drawing::XDrawPage> page;
-        if (shape.page >= 0) {
-            uno::Reference<drawing::XDrawPagesSupplier> pages(document, uno::UNO_QUERY_THROW);
-            pages->getDrawPages()->getByIndex(shape.page) >>= page;
-        } else {
-            uno::Reference<drawing::XMasterPagesSupplier> masters(document, uno::UNO_QUERY_THROW);
-            masters->getMasterPages()->getByIndex(-1 - shape.page) >>= page;
-        }
+    // The office's shape for a record in `doc`: its page, then the index path through
+    // groups.
+    uno::Reference<drawing::XShape> FindIn(const uno::Reference<lang::XComponent>& doc,
+                                           const snapshot::ShapeRecord& shape) {
+        uno::Reference<drawing::XDrawPage> page = PageOf(doc, shape);
         size_t first = 0;
         if (!shape.path.empty() && shape.path.front() == -1) {
             uno::Reference<presentation::XPresentationPage> slide(page, uno::UNO_QUERY_THROW);
@@ -158,12 +154,67 @@ struct DeckModelCache::Live : LiveDocument {
         uno::Reference<container::XIndexAccess> container(page, uno::UNO_QUERY_THROW);
         uno::Reference<drawing::XShape> found;
         for (size_t i = first; i < shape.path.size(); ++i) {
+            if (!container.is() || shape.path[i] < 0 || shape.path[i] >= container->getCount())
+                return {};
+            found.clear();
             container->getByIndex(shape.path[i]) >>= found;
             container.set(found, uno::UNO_QUERY);
         }
-        if (!found.is())
-            throw AutomationError(ErrorCode::Failed, "the shape " + shape.name + " is gone");
         return found;
+    }
+
+    uno::Reference<drawing::XDrawPage> PageOf(const uno::Reference<lang::XComponent>& doc,
+                                              const snapshot::ShapeRecord& shape) {
+        uno::Reference<drawing::XDrawPage> page;
+        if (shape.page >= 0) {
+            uno::Reference<drawing::XDrawPagesSupplier> pages(doc, uno::UNO_QUERY_THROW);
+            pages->getDrawPages()->getByIndex(shape.page) >>= page;
+        } else {
+            uno::Reference<drawing::XMasterPagesSupplier> masters(doc, uno::UNO_QUERY_THROW);
+            masters->getMasterPages()->getByIndex(-1 - shape.page) >>= page;
+        }
+        return page;
+    }
+
+    static std::string NameOf(const uno::Reference<drawing::XShape>& shape) {
+        uno::Reference<container::XNamed> named(shape, uno::UNO_QUERY);
+        return named.is() ? FromOffice(named->getName()) : "";
+    }
+
+    // The shapes named `name` under `shapes`, groups searched too.
+    static void Named(const uno::Reference<container::XIndexAccess>& shapes,
+                      const std::string& name, std::vector<uno::Reference<drawing::XShape>>& out) {
+        for (sal_Int32 i = 0; shapes.is() && i < shapes->getCount(); ++i) {
+            uno::Reference<drawing::XShape> shape;
+            shapes->getByIndex(i) >>= shape;
+            if (NameOf(shape) == name)
+                out.push_back(shape);
+            Named(uno::Reference<container::XIndexAccess>(shape, uno::UNO_QUERY), name, out);
+        }
+    }
+
+    // The shape a record names, in the copy once there is one. The copy went through the
+    // office's own format, where a shape may sit at another index (shapes that format
+    // drops or adds): the shape at the record's path counts only when its name is the
+    // record's, else the one shape of that name on the page; none when it is not found.
+    uno::Reference<drawing::XShape> Find(const snapshot::ShapeRecord& shape) {
+        if (!copy.is()) {
+            uno::Reference<drawing::XShape> found = FindIn(document, shape);
+            if (!found.is())
+                throw AutomationError(ErrorCode::Failed, "the shape " + shape.name + " is gone");
+            return found;
+        }
+        uno::Reference<drawing::XShape> found = FindIn(copy, shape);
+        if (found.is() && NameOf(found) == shape.name)
+            return found;
+        std::vector<uno::Reference<drawing::XShape>> named;
+        if (!shape.name.empty()) {
+            Named(uno::Reference<container::XIndexAccess>(PageOf(copy, shape), uno::UNO_QUERY),
+                  shape.name, named);
+        }
+        if (named.size() == 1)
+            return named.front();
+        return {};
     }
 
     Origin ExportShape(const snapshot::ShapeRecord& shape, const std::string& path) override {
@@ -173,6 +224,12 @@ struct DeckModelCache::Live : LiveDocument {
         WriteAtomically(path, [&](const std::string& temporary) {
             session->Run(what, [&] {
                 uno::Reference<drawing::XShape> target = Find(shape);
+                // Not to be found in the copy: the original draws it, with its text.
+                if (!target.is())
+                    target = FindIn(document, shape);
+                if (!target.is())
+                    throw AutomationError(ErrorCode::Failed,
+                                          "the shape " + shape.name + " is gone");
                 uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
                 awt::Rectangle bounds;
                 props->getPropertyValue("BoundRect") >>= bounds;
@@ -215,7 +272,11 @@ struct DeckModelCache::Live : LiveDocument {
         if (!copy.is())
             MakeCopy();
         session->Run(what, [&] {
-            uno::Reference<text::XText> target(Find(shape), uno::UNO_QUERY_THROW);
+            // A shape the copy does not hold recognisably keeps its text: its picture then
+            // comes from the original document.
+            uno::Reference<text::XText> target(Find(shape), uno::UNO_QUERY);
+            if (!target.is())
+                return;
             uno::Reference<text::XTextCursor> cursor = target->createTextCursor();
             cursor->gotoStart(false);
             // Characters count from 1; a paragraph end counts as one, as for the cursor.
@@ -254,7 +315,10 @@ struct DeckModelCache::Live : LiveDocument {
                 // document's storage holds it only for the office's own format.
                 uno::Reference<io::XInputStream> in;
                 try {
-                    uno::Reference<beans::XPropertySet> props(Find(shape), uno::UNO_QUERY_THROW);
+                    uno::Reference<drawing::XShape> target = Find(shape);
+                    if (!target.is())
+                        target = FindIn(document, shape);
+                    uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
                     props->getPropertyValue("PrivateStream") >>= in;
                 } catch (const uno::Exception&) {
                     in.clear();
