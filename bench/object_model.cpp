@@ -42,8 +42,8 @@ Timing Read(lv::office::Application& office, const std::string& deck) {
     Timing timing;
     try {
         Clock::time_point start = Clock::now();
-        auto presentation = office.Presentations()->Open(deck, lv::office::msoTrue,
-                                                         lv::office::msoFalse, lv::office::msoFalse);
+        auto presentation = office.Presentations()->Open(
+            deck, lv::office::msoTrue, lv::office::msoFalse, lv::office::msoFalse);
         timing.load = Seconds(start);
         start = Clock::now();
         lv::office::ModelPtr model = presentation->Model();
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
         options.readerComponent = "/nonexistent/lumivane-reader.component";
         byCalls = lv::office::LibreOfficeApplication::Start(options);
     }
-    std::printf("%-34s %6s %7s %8s %10s %12s\n", "deck", "slides", "shapes", "load s",
-                "model s", "remote s");
+    std::printf("%-34s %6s %7s %8s %10s %12s\n", "deck", "slides", "shapes", "load s", "model s",
+                "remote s");
     for (const auto& deck : decks) {
         Timing timing = Read(*inOffice, deck);
         Timing slow = remote ? Read(*byCalls, deck) : Timing{};

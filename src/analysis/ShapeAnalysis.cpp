@@ -8,6 +8,7 @@
 #include "analysis/TimingAnalysis.h"
 #include "office/ObjectModelValues.h"
 #include "platform/Report.h"
+#include "platform/audio/Mp3Decoder.h"
 
 namespace lv {
 
@@ -120,6 +121,11 @@ void ReadActions(AnalysisContext& context, const office::ActionSettings& actions
         info.AnimateAction = setting.AnimateAction();
         info.Run = setting.Run();
         info.SlideShowName = setting.SlideShowName();
+        if (info.Action == 7) {
+            office::Hyperlink link = setting.Hyperlink();
+            info.address = link.Address();
+            info.subAddress = link.SubAddress();
+        }
         out.push_back(std::move(info));
     }
 }
@@ -139,6 +145,33 @@ void ReadShadow(AnalysisContext& context, const office::ShadowFormat& shadow, Sh
 bool PlaceholderNeedsPicture(int32_t type) {
     return (type >= office::ppPlaceholderVerticalTitle && type <= office::ppPlaceholderTable) ||
            type < office::ppPlaceholderTitle || type > office::ppPlaceholderDate;
+}
+
+// The embedded sound of a media shape as a sound movie: a WAV as it is, an MP3 (the usual
+// audio of .pptx decks) decoded to a WAV first; other formats are left out with a notice.
+// False when the conversion failed.
+bool ConvertMediaSound(AnalysisContext& context, const office::SoundFormat& sound,
+                       std::string& soundMovie) {
+    if (sound.Type() == 2) {
+        std::string wav = context.temp.NewFileName("lv", ".wav");
+        sound.Export(wav);
+        return context.convertSound(wav, soundMovie);
+    }
+    if (sound.Type() == 0)
+        return true;
+    std::string file = context.temp.NewFileName("lv", ".snd");
+    sound.Export(file);
+    if (!LooksLikeMp3(file)) {
+        ReportError("Unsupported sound format, will be ignored!", ReportKind::Notice);
+        return true;
+    }
+    std::string wav = context.temp.NewFileName("lv", ".wav");
+    std::string why;
+    if (!DecodeMp3ToWave(file, wav, why)) {
+        ReportError("Unsupported sound format, will be ignored! (" + why + ")", ReportKind::Notice);
+        return true;
+    }
+    return context.convertSound(wav, soundMovie);
 }
 
 // Reads one shape; false when its sound failed.
@@ -225,14 +258,10 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             break;
         case office::msoMedia:
             info.MediaType = shape.MediaType();
-            // A WAV sound becomes a sound movie when the job converts sounds.
-            if (info.MediaType == 2 && context.convertSound && shape.SoundFormat().Type() == 2) {
-                office::SoundFormat sound = shape.SoundFormat();
-                std::string wav = context.temp.NewFileName("lv", ".wav");
-                sound.Export(wav);
-                if (!context.convertSound(wav, info.exportedFile))
-                    return false;
-            }
+            // A sound becomes a sound movie when the job converts sounds.
+            if (info.MediaType == 2 && context.convertSound &&
+                !ConvertMediaSound(context, shape.SoundFormat(), info.exportedFile))
+                return false;
             break;
         default:
             if (level.drawn)

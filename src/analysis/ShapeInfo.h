@@ -58,6 +58,8 @@ struct ActionInfo {
     int SoundEffect = 0;  // the Type of its sound effect
     int Action = 0, AnimateAction = 0;
     std::string Run, SlideShowName;
+    // Its Hyperlink's Address and SubAddress (Action 7, ppActionHyperlink).
+    std::string address, subAddress;
 };
 
 // A shape's build.

@@ -15,7 +15,10 @@ bool ComposeSlideLayer(MovieComposer& composer, const PresentationModel& model, 
     CompositionLayer layer;
     CopyLinks(slide, layer);
     composer.currentSoundMovie.clear();
-    if (!ComposeShapeList(composer, slide.Shapes, layer, ComposeMode::Slide))
+    composer.currentSlide = index + 1;  // names the slide in warnings about its shapes
+    const bool composed = ComposeShapeList(composer, slide.Shapes, layer, ComposeMode::Slide);
+    composer.currentSlide = 0;
+    if (!composed)
         return false;
     layer.soundMovie = composer.currentSoundMovie;
     layers.slideLayers.push_back(std::move(layer));

@@ -20,6 +20,7 @@ struct MovieComposer {
     StageItems stageItems;                     // items of the slide on the stage
     SlideDepthCounter depths;                  // depths handed out on that slide
     std::string currentSoundMovie;             // sound movie found while composing a slide
+    int currentSlide = 0;  // number of the slide being composed (from 1), 0 for a master
     // The conversion's progress (kind, text, number); returns 0 when cancelled.
     std::function<int(int, const std::string&, int)> progress;
     EffectRandom random;  // orders the pieces of random masks, the same on every run

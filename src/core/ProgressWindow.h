@@ -23,8 +23,7 @@ int ProgressPercentage(int lower, int upper, int position);
 class ProgressWindow : public QWidget, public ProgressCallback {
     Q_OBJECT  // so that qobject_cast and findChildren tell it from other widgets
 
-public:
-    explicit ProgressWindow(QWidget* owner = nullptr);
+        public : explicit ProgressWindow(QWidget* owner = nullptr);
     ~ProgressWindow() override;  // re-enables the owner when the window made it modal
 
     // Shows the window centred on its owner, without taking the focus.

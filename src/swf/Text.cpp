@@ -28,6 +28,7 @@ struct Text::Data {
         std::shared_ptr<const Font> font;
         Rgba color;
         uint16_t height = 0;  // twips
+        int64_t start = 0;    // where the first glyph stands, twips from the origin
         std::vector<Glyph> glyphs;
     };
     std::shared_ptr<const Font> font;
@@ -35,10 +36,27 @@ struct Text::Data {
     double height = 12;
     std::vector<Run> runs;
     int64_t penTwips = 0;
+    int64_t leftTwips = 0, rightTwips = 0;     // the extent of the glyph positions and pen
     double ascentTwips = 0, descentTwips = 0;  // largest over the runs
-    int missing = 0, beyondBmp = 0, withoutFont = 0;
+    int missing = 0, beyondBmp = 0, withoutFont = 0, unmatchedAdvances = 0;
 
-    void add(const std::vector<uint32_t>& codes) {
+    // The glyph of a code in the current font, or -1 (counted) when it is left out.
+    int glyphOf(uint32_t code) {
+        if (code > 0xFFFF) {
+            ++beyondBmp;
+            return -1;
+        }
+        int glyph = font->glyphIndex(static_cast<uint16_t>(code));
+        if (glyph < 0)
+            ++missing;
+        return glyph;
+    }
+
+    // Places the glyphs of `codes` after the pen. `positions` holds, for each code and
+    // then for the end, its distance in units from the pen; without it the font's advances
+    // and kerning give them. Positions are rounded from the exact sum, so rounding never
+    // accumulates.
+    void add(const std::vector<uint32_t>& codes, const std::vector<double>* positions = nullptr) {
         if (!font) {
             withoutFont += static_cast<int>(codes.size());
             return;
@@ -48,37 +66,45 @@ struct Text::Data {
         run.color = color;
         run.height = static_cast<uint16_t>(std::lround(std::clamp(height * 20.0, 0.0, 65535.0)));
         double scale = run.height / kEm;  // twips per font unit
-        // Positions are rounded from the exact sum, so rounding never accumulates.
-        double pen = 0;
-        int64_t start = penTwips, placed = penTwips;
+        const int64_t start = penTwips;
+        int64_t placed = start;
+        double pen = 0;  // font units from the start (without positions)
         int previous = -1;
         uint16_t previousCode = 0;
-        for (uint32_t code : codes) {
-            if (code > 0xFFFF) {
-                ++beyondBmp;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            uint32_t code = codes[i];
+            int glyph = glyphOf(code);
+            if (glyph < 0)
                 continue;
-            }
-            int glyph = font->glyphIndex(static_cast<uint16_t>(code));
-            if (glyph < 0) {
-                ++missing;
-                continue;
-            }
-            if (previous >= 0) {
+            if (!positions && previous >= 0)
                 pen += font->kerning(previousCode, static_cast<uint16_t>(code));
-                run.glyphs.back().advance =
-                    static_cast<int32_t>(start + std::llround(pen * scale) - placed);
-                placed += run.glyphs.back().advance;
-            }
-            pen += font->advance(glyph);
+            int64_t at = start + (positions ? std::llround((*positions)[i] * 20.0)
+                                            : std::llround(pen * scale));
+            if (run.glyphs.empty())
+                run.start = at;
+            else
+                run.glyphs.back().advance = static_cast<int32_t>(at - placed);
+            placed = at;
+            leftTwips = std::min(leftTwips, at);
+            rightTwips = std::max(rightTwips, at);
+            if (!positions)
+                pen += font->advance(glyph);
             run.glyphs.push_back(Glyph{static_cast<uint32_t>(glyph), 0});
             previous = glyph;
             previousCode = static_cast<uint16_t>(code);
         }
-        if (run.glyphs.empty())
+        int64_t end = start + (positions ? std::llround(positions->back() * 20.0)
+                                         : std::llround(pen * scale));
+        if (run.glyphs.empty()) {
+            // Characters that were all left out still move the pen by their advances.
+            if (positions)
+                penTwips = end;
             return;
-        run.glyphs.back().advance =
-            static_cast<int32_t>(start + std::llround(pen * scale) - placed);
-        penTwips = start + std::llround(pen * scale);
+        }
+        run.glyphs.back().advance = static_cast<int32_t>(end - placed);
+        penTwips = end;
+        leftTwips = std::min(leftTwips, end);
+        rightTwips = std::max(rightTwips, end);
         ascentTwips = std::max(ascentTwips, font->ascent() * scale);
         descentTwips = std::max(descentTwips, font->descent() * scale);
         runs.push_back(std::move(run));
@@ -104,6 +130,22 @@ void Text::addUtf8String(std::string_view text) {
     while (i < text.size())
         codes.push_back(NextCodePoint(text, i));
     data_->add(codes);
+}
+
+void Text::addUtf8String(std::string_view text, const std::vector<double>& advances) {
+    std::vector<uint32_t> codes;
+    size_t i = 0;
+    while (i < text.size())
+        codes.push_back(NextCodePoint(text, i));
+    if (advances.size() != codes.size()) {
+        ++data_->unmatchedAdvances;
+        data_->add(codes);
+        return;
+    }
+    std::vector<double> positions(codes.size() + 1, 0.0);
+    for (size_t k = 0; k < codes.size(); ++k)
+        positions[k + 1] = positions[k] + advances[k];
+    data_->add(codes, &positions);
 }
 
 void Text::addUtf16String(std::u16string_view text) {
@@ -148,6 +190,10 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
     if (d.missing)
         context.warning("text: " + std::to_string(d.missing) +
                         " characters are not in their font and are left out");
+    if (d.unmatchedAdvances)
+        context.warning("text: " + std::to_string(d.unmatchedAdvances) +
+                        " strings came with a number of advances other than their number of "
+                        "characters and are laid out with their font's advances");
     if (d.beyondBmp)
         context.warning("text: " + std::to_string(d.beyondBmp) +
                         " characters beyond the Basic Multilingual Plane are left out");
@@ -173,8 +219,8 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
     Rect rect;
     if (!d.runs.empty()) {
         double pad = std::max(d.ascentTwips, d.descentTwips) / 4;
-        rect.xMin = static_cast<int32_t>(std::floor(-pad));
-        rect.xMax = static_cast<int32_t>(std::ceil(d.penTwips + pad));
+        rect.xMin = static_cast<int32_t>(std::floor(d.leftTwips - pad));
+        rect.xMax = static_cast<int32_t>(std::ceil(d.rightTwips + pad));
         rect.yMin = static_cast<int32_t>(std::floor(-d.ascentTwips));
         rect.yMax = static_cast<int32_t>(std::ceil(d.descentTwips));
     }
@@ -184,16 +230,21 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
     w.u8(static_cast<uint32_t>(advanceBits));
 
     const Data::Run* previous = nullptr;
+    int64_t pen = 0;  // where the glyphs written so far end, twips
     for (const auto& run : d.runs) {
         for (size_t from = 0; from < run.glyphs.size(); from += kMaxGlyphsPerRecord) {
             bool first = previous == nullptr;
+            // A run whose first glyph does not stand where the previous one ended (given
+            // positions past characters that were left out) states where it starts.
+            bool moved = first || (from == 0 && run.start != pen);
             bool newFont = first || previous->font != run.font || previous->height != run.height;
             const Rgba& c = run.color;
             bool newColor = first || previous->color.r != c.r || previous->color.g != c.g ||
                             previous->color.b != c.b || previous->color.a != c.a;
             // TEXTRECORD: type 1, three reserved bits, HasFont, HasColor, HasYOffset,
             // HasXOffset. The first record states where the line starts.
-            w.u8(0x80 | (newFont ? 0x08 : 0) | (newColor ? 0x04 : 0) | (first ? 0x03 : 0));
+            w.u8(0x80 | (newFont ? 0x08 : 0) | (newColor ? 0x04 : 0) | (first ? 0x02 : 0) |
+                 (moved ? 0x01 : 0));
             if (newFont)
                 w.u16(context.idOf(*run.font));
             if (newColor) {
@@ -202,10 +253,13 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
                 else
                     WriteRgb(body, c);
             }
-            if (first) {
-                w.u16(0);  // XOffset
-                w.u16(0);  // YOffset
+            if (moved) {
+                pen = run.start;
+                w.u16(static_cast<uint32_t>(
+                    static_cast<uint16_t>(std::clamp<int64_t>(pen, -32768, 32767))));  // XOffset
             }
+            if (first)
+                w.u16(0);  // YOffset
             if (newFont)
                 w.u16(run.height);
             size_t count = std::min(kMaxGlyphsPerRecord, run.glyphs.size() - from);
@@ -215,6 +269,7 @@ void Text::define(DefinitionContext& context, uint16_t id) const {
                 for (size_t i = from; i < from + count; ++i) {
                     bits.ub(glyphBits, run.glyphs[i].index);
                     bits.sb(advanceBits, run.glyphs[i].advance);
+                    pen += run.glyphs[i].advance;
                 }
             }
             previous = &run;

@@ -32,6 +32,12 @@ public:
     // left out (reported when the text is defined). Malformed UTF-8 bytes count as U+FFFD.
     void addUtf8String(std::string_view text);
     void addUtf16String(std::u16string_view text);
+    // The same with each glyph at its own place: advances[i] (units) moves the pen from
+    // character i to character i + 1, and after the last one. Neither the font's advances
+    // nor its kerning apply; a character left out still moves the pen. A count of advances
+    // other than the number of characters is reported when the text is defined, and the
+    // string is laid out with the font's advances instead.
+    void addUtf8String(std::string_view text, const std::vector<double>& advances);
 
     // Where the next string starts, in units from the origin.
     double penX() const;

@@ -9,6 +9,7 @@
 #include "FakeDecks.h"
 #include "TestEnvironment.h"
 #include "analysis/PresentationAnalyzer.h"
+#include "compose/SoundPipeline.h"
 #include "office/LibreOfficeApplication.h"
 
 namespace lv::test {
@@ -80,6 +81,11 @@ TEST_P(AnalyzeLibreOfficeTest, TheFixtureDeckGivesItsModel) {
         // The office's OOXML export drops click actions and the slide's link list.
         if (std::string(GetParam()).find(".odp") != std::string::npos) {
             EXPECT_EQ(next->ActionSettings[0].Action, 1);
+            const ShapeInfo* web = Named(shapes, "Web button");
+            ASSERT_NE(web, nullptr);
+            ASSERT_FALSE(web->ActionSettings.empty());
+            EXPECT_EQ(web->ActionSettings[0].Action, 7);
+            EXPECT_EQ(web->ActionSettings[0].address, "https://example.org/");
             ASSERT_EQ(model.slides[1].Hyperlinks.size(), 2u);
             EXPECT_EQ(model.slides[1].Hyperlinks[0].TextToDisplay, "the example");
         }
@@ -113,6 +119,59 @@ INSTANTIATE_TEST_SUITE_P(Decks, AnalyzeLibreOfficeTest,
                              std::string name = info.param;
                              return name.substr(name.find('.') + 1);
                          });
+
+// The frame count of an SWF file's header.
+int SwfFrames(const std::string& bytes) {
+    if (bytes.size() < 12)
+        return -1;
+    int bits = static_cast<unsigned char>(bytes[8]) >> 3;
+    size_t at = 8 + (5 + 4 * bits + 7) / 8 + 2;
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// An embedded MP3 (the usual audio of .pptx decks) becomes a sound movie as long as the
+// sound: 3.196 s of audio at 15 frames per second, plus the stopping frame.
+TEST(AnalyzeSounds, EmbeddedMp3BecomesASoundMovie) {
+    if (SamplesDir().empty())
+        GTEST_SKIP() << "no shared samples";
+    auto reports = ReportLog::Install();
+    const std::string deck = SamplesDir() + "/poi-EmbeddedAudio.pptx";
+    const std::string out = MakeTempDir("sounds");
+    PresentationModel model;
+    InitFallbackFonts(model);
+    ProgressLog progress;
+    std::string folder;
+    {
+        JobTempFolder temp;
+        folder = temp.path();
+        SoundConverter convert = [&](const std::string& wav, std::string& movie) {
+            return ConvertWaveToSoundMovie(wav, deck, out, movie);
+        };
+        PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp,
+                                      convert);
+        const int analyzed = analyzer.Analyze(deck, model);
+        for (const auto& error : reports->Texts(ReportKind::Error))
+            ADD_FAILURE() << error;
+        ASSERT_EQ(analyzed, 1);
+        std::vector<std::string> movies;
+        std::function<void(const std::vector<ShapeInfo>&)> find = [&](const auto& shapes) {
+            for (const ShapeInfo& shape : shapes) {
+                if (shape.Type == 16 && shape.MediaType == 2)
+                    movies.push_back(shape.exportedFile);
+                find(shape.children);
+            }
+        };
+        for (const SlideInfo& slide : model.slides)
+            find(slide.Shapes);
+        ASSERT_EQ(movies.size(), 1u);
+        ASSERT_EQ(fs::path(movies[0]).parent_path(), fs::path(out));
+        int frames = SwfFrames(ReadFile(movies[0]));
+        EXPECT_GE(frames, 48);
+        EXPECT_LE(frames, 52);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    SetReportSink(nullptr);
+}
 
 }  // namespace
 }  // namespace lv::test

@@ -151,6 +151,20 @@ TEST_F(ShapeAnalysisTest, GroupsNestToAnyDepth) {
     EXPECT_TRUE(outer.exportedFile.empty());
 }
 
+TEST_F(ShapeAnalysisTest, AClickActionToAnAddressKeepsTheAddress) {
+    ShapeRecord linked = Shape("linked", office::msoAutoShape);
+    linked.actionSettings.resize(1);
+    linked.actionSettings[0].action = 7;
+    linked.actionSettings[0].hyperlink.type = 1;
+    linked.actionSettings[0].hyperlink.address = "https://example.com/a";
+    linked.actionSettings[0].hyperlink.subAddress = "part";
+    const auto& infos = AnalyzeSlide({linked});
+    ASSERT_EQ(infos[0].ActionSettings.size(), 2u);
+    EXPECT_EQ(infos[0].ActionSettings[0].address, "https://example.com/a");
+    EXPECT_EQ(infos[0].ActionSettings[0].subAddress, "part");
+    EXPECT_TRUE(infos[0].ActionSettings[1].address.empty());
+}
+
 TEST_F(ShapeAnalysisTest, NotesShapesGetNoActionsButTheirGroupMembersDo) {
     AnalyzeSlide({}, {Shape("note", office::msoAutoShape),
                       Group("notes group", {Shape("member", office::msoAutoShape)})});

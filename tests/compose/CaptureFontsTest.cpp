@@ -100,6 +100,10 @@ TEST(CaptureFonts, CapturesSlotsWithTextAndEveryFontThenRemovesTheFiles) {
 TEST(CaptureFonts, HostileFaceNamesStayInsideTheCacheFolder) {
     test::ReportCapture reports;
     auto homeBefore = FilesUnder(test::TestHome());
+    // The test home's parent is shared (the temporary folder): only what appears there
+    // during the capture counts.
+    const fs::path outside = fs::path(test::TestHome()).parent_path();
+    const bool xBefore = fs::exists(outside / "x"), fdbBefore = fs::exists(outside / "x.fdb");
     PresentationModel model;
     InitFallbackFonts(model);
     model.fonts.push_back(Usage("../../x", 0, 0, "abc"));
@@ -114,8 +118,8 @@ TEST(CaptureFonts, HostileFaceNamesStayInsideTheCacheFolder) {
         bool known = std::find(homeBefore.begin(), homeBefore.end(), f) != homeBefore.end();
         EXPECT_TRUE(known || fs::is_directory(f)) << f;
     }
-    EXPECT_FALSE(fs::exists(fs::path(test::TestHome()).parent_path() / "x.fdb"));
-    EXPECT_FALSE(fs::exists(fs::path(test::TestHome()).parent_path() / "x"));
+    EXPECT_EQ(fs::exists(outside / "x.fdb"), fdbBefore);
+    EXPECT_EQ(fs::exists(outside / "x"), xBefore);
 }
 
 TEST(CaptureFonts, CharactersBeyondTheBmpAreLeftOutWithAWarning) {

@@ -121,5 +121,29 @@ TEST(StaleOfficeFilesTest, AMissingFolderIsNoError) {
     fs::remove_all(pipes);
 }
 
+// The office's session folder: its counter has one to six base-36 digits (both lengths
+// have been seen left behind by killed offices).
+TEST(SessionFolderName, ShapeAndOtherLivingOffices) {
+    const auto alive = [](long pid) { return pid == 24692; };
+    struct Case {
+        const char* name;
+        int pid;
+        bool ours;
+    } cases[] = {
+        {"lu2469abcde.tmp", 2469, true},   // five digits
+        {"lu2469nlpl.tmp", 2469, true},    // four
+        {"lu2469z.tmp", 2469, true},       // one
+        {"lu2469abcdef.tmp", 2469, true},  // six
+        {"lu2469abcdefg.tmp", 2469, false}, {"lu2469.tmp", 2469, false},
+        {"lu2469ab-de.tmp", 2469, false},   {"lu2469abcde.tmpx", 2469, false},
+        {"lu24691abc.tmp", 2469, true},   // no process 24691
+        {"lu24692abc.tmp", 2469, false},  // office 24692's folder
+        {"lu24692abc.tmp", 24692, true},    {"lu1234abc.tmp", 2469, false},
+        {"x2469abc.tmp", 2469, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSessionFolderName(c.name, c.pid, alive), c.ours) << c.name << " " << c.pid;
+}
+
 }  // namespace
 }  // namespace lv::office

@@ -55,7 +55,7 @@ cmp -s "$out/ruffle/ruffle.js" "$prefix/share/lumivane/ruffle/ruffle.js" || fail
 # inside the office; without it, it would fall back to remote calls and say so.
 "$prefix/bin/lumivane-inspect" "$source_dir/tests/fixtures/decks/objectmodel.pptx" \
   > "$work/inspect.json" 2> "$work/inspect.log" || { cat "$work/inspect.log" >&2; fail "lumivane-inspect"; }
-grep -q '"slides"' "$work/inspect.json" || fail "lumivane-inspect wrote no slides"
+grep -q '"Slides"' "$work/inspect.json" || fail "lumivane-inspect wrote no slides"
 if grep -qi "remote calls" "$work/inspect.log" "$work/inspect.json"; then
   cat "$work/inspect.log" >&2; fail "the installed reader component was not used"
 fi

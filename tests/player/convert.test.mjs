@@ -140,8 +140,14 @@ describe("lumivane-convert's movies in Ruffle", () => {
 
   test("autoplay once: plays forward by the slide timings and stops on the last", async () => {
     const [file] = moviesIn("once");
-    const { jpegs } = await openMovie(file);
-    const seen = await watch(jpegs, 7500);
+    // On a loaded machine Ruffle may start only after the timed slides have passed: the
+    // movie is then opened again (up to three times) until a timed slide is seen.
+    let jpegs, seen;
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      ({ jpegs } = await openMovie(file));
+      seen = await watch(jpegs, 7500);
+      if (seen.length >= 2) break;
+    }
     assert.deepEqual([...seen].sort((a, b) => a - b), seen, `frames out of order: ${seen}`);
     // Ruffle takes a moment to start, so the first quick slides may pass unseen; a timed
     // slide is still on screen when watching begins.

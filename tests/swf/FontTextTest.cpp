@@ -117,6 +117,7 @@ struct DecodedText {
     uint16_t fontId = 0, height = 0;
     uint8_t r = 0, g = 0, b = 0, a = 255;
     std::vector<Glyph> glyphs;
+    std::vector<int> xOffsets;  // of every record that states one, in order
     int records = 0;
 };
 
@@ -143,7 +144,7 @@ DecodedText DecodeText(const test::TagInfo& tag) {
                 t.a = r.u8();
         }
         if (flags & 0x01)
-            r.u16();
+            t.xOffsets.push_back(static_cast<int16_t>(r.u16()));
         if (flags & 0x02)
             r.u16();
         if (flags & 0x08)
@@ -262,6 +263,37 @@ TEST(Text, MissingCharactersAreLeftOutWithAWarning) {
     auto texts = Texts(movie);
     EXPECT_EQ(texts[0].glyphs.size(), 2u);
     EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST(Text, GivenAdvancesPlaceEveryGlyphWithoutKerningAndPastLeftOutCharacters) {
+    auto font = LoadFont();
+    Movie movie;
+    movie.setMessageHandler(MessageHandler{[](const std::string&) {}, [](const std::string&) {}});
+    auto text = std::make_shared<Text>();
+    text->setFont(font);
+    text->setHeight(51.2);
+    // "x" is not in the font: it is left out, and its advance still moves the pen. A and V
+    // would kern by -80; given advances replace kerning.
+    text->addUtf8String("AVxA", {10, 3, 12.34, 5});
+    EXPECT_DOUBLE_EQ(text->penX(), 607 / 20.0);
+    // A string that starts with a left-out character starts where its first glyph stands;
+    // one without advances goes on from the pen.
+    text->addUtf8String("xA", {4, 10});
+    text->addUtf8String("V");
+    movie.add(text);
+    movie.nextFrame();
+    auto texts = Texts(movie);
+    ASSERT_EQ(texts.size(), 1u);
+    const DecodedText& t = texts[0];
+    ASSERT_EQ(t.glyphs.size(), 5u);
+    // Twips: A at 0, V at 200, A at round(25.34 * 20) = 507, the end at 607; then A at
+    // 607 + 80, V at 687 + 200 with its own advance.
+    const int32_t advances[] = {200, 307, 100, 200, 650};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(t.glyphs[i].advance, advances[i]) << i;
+    EXPECT_EQ(t.records, 3);
+    EXPECT_EQ(t.xOffsets, (std::vector<int>{0, 687}));
+    EXPECT_DOUBLE_EQ(text->penX(), (887 + 650) / 20.0);
 }
 
 }  // namespace

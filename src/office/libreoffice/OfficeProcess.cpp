@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,27 +101,33 @@ void SeedProfile(const std::string& profile, const std::string& version) {
     _exit(127);
 }
 
-// The session folder an office makes in the temporary folder is "lu" + its process id
-// + five letters or digits + ".tmp"; an office that is killed leaves it behind. Only a
-// folder of ours with exactly that shape goes.
+// Removes the tree at `path`, also while another thread removes it: remove_all stops at
+// the first entry the other one took away first, so it is repeated until the tree is gone.
+void RemoveTree(const std::string& path) {
+    std::error_code ec;
+    for (int attempt = 0;
+         attempt < 50 && fs::symlink_status(path, ec).type() != fs::file_type::not_found; ++attempt)
+        fs::remove_all(path, ec);
+}
+
+// Whether a process with this id exists (whoever owns it).
+bool ProcessExists(long pid) {
+    return pid > 0 && pid <= INT32_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// An office that is killed leaves its session folder in the temporary folder behind: only
+// a folder of ours whose name has exactly that shape goes.
 void RemoveSessionFolders(const std::vector<int>& pids) {
     std::error_code ec;
     for (fs::directory_iterator it(TempFolder(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         for (int pid : pids) {
-            const std::string head = "lu" + std::to_string(pid);
-            if (name.size() != head.size() + 5 + 4 || name.compare(0, head.size(), head) != 0 ||
-                name.compare(name.size() - 4, 4, ".tmp") != 0)
-                continue;
-            bool shaped = true;
-            for (size_t i = head.size(); i < head.size() + 5; ++i)
-                shaped = shaped && std::isalnum(static_cast<unsigned char>(name[i]));
             struct stat info {};
-            if (!shaped || lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            if (!IsSessionFolderName(name, pid, ProcessExists) ||
+                lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
                 info.st_uid != getuid())
                 continue;
-            std::error_code ignored;
-            fs::remove_all(it->path(), ignored);
+            RemoveTree(it->path().string());
         }
     }
 }
@@ -324,14 +331,20 @@ void OfficeProcess::RecordSocketFiles() {
 
 void OfficeProcess::KillAndRemoveFiles() {
     Kill();
+    // A killed office still writes until it is gone: its files go after it.
+    WaitForEnd(std::chrono::seconds(2));
     std::vector<int> pids;
+    std::vector<std::string> socketFiles;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pids = officePids_;
+        socketFiles = socketFiles_;
     }
     std::error_code ignored;
     fs::remove(PipeFile(), ignored);
-    fs::remove_all(folder_, ignored);
+    for (const auto& path : socketFiles)
+        fs::remove(path, ignored);
+    RemoveTree(folder_);
     RemoveSessionFolders(pids);
 }
 
@@ -339,10 +352,6 @@ void OfficeProcess::Remove() {
     if (removed_)
         return;
     removed_ = true;
-    {
-        std::lock_guard<std::mutex> lock(g_officesMutex);
-        g_offices.erase(this);
-    }
     if (keeper_.joinable()) {
         if (!WaitForEnd(std::chrono::milliseconds(0)))
             Kill();
@@ -356,8 +365,12 @@ void OfficeProcess::Remove() {
     for (const auto& path : socketFiles_)
         fs::remove(path, ignored);
     if (!folder_.empty())
-        fs::remove_all(folder_, ignored);
+        RemoveTree(folder_);
     RemoveSessionFolders(officePids_);
+    // Only now: until its files are gone, EndEveryOffice (a second Ctrl-C that ends the
+    // program at once) must still find this office and remove them itself.
+    std::lock_guard<std::mutex> lock(g_officesMutex);
+    g_offices.erase(this);
 }
 
 }  // namespace lv::office

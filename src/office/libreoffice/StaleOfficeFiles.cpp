@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,27 @@ void RemoveStaleOfficeFiles(const std::string& pipeFolder, const std::string& te
             fs::remove_all(folder, ignored);
         fs::remove(pipe, ignored);
     }
+}
+
+bool IsSessionFolderName(const std::string& name, int pid,
+                         const std::function<bool(long)>& processExists) {
+    const std::string head = "lu" + std::to_string(pid);
+    const std::string tail = ".tmp";
+    if (name.size() < head.size() + 1 + tail.size() ||
+        name.size() > head.size() + 6 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const size_t digitsEnd = name.size() - tail.size();
+    for (size_t i = head.size(); i < digitsEnd; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    for (size_t i = head.size(); i < digitsEnd && std::isdigit(static_cast<unsigned char>(name[i]));
+         ++i) {
+        if (processExists(std::stol(name.substr(2, i - 1))))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace lv::office

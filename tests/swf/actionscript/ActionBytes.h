@@ -6,6 +6,7 @@
 // double 6 + two little-endian halves high first, boolean 5, null 2, undefined 3,
 // register 4).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -30,10 +31,11 @@ inline Bytes Record(uint8_t code, const Bytes& payload) {
     return r;
 }
 
+// A string push: type 0, the bytes, the terminating NUL. (Built in one go: GCC 12
+// wrongly warns about inserting into a one-byte vector here.)
 inline Bytes Str(const std::string& s) {
-    Bytes b{0x00};
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
+    Bytes b(s.size() + 2, 0);
+    std::copy(s.begin(), s.end(), b.begin() + 1);
     return b;
 }
 

@@ -1,5 +1,8 @@
+#include <cctype>
 #include <cmath>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include <com/sun/star/awt/Gradient.hpp>
 #include <com/sun/star/awt/Point.hpp>
@@ -419,7 +422,20 @@ void ReadMedia(const Props& props, PageWalk& walk, ShapeRecord& record) {
     }
     const bool wave =
         head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
-    const bool sound = wave || mime.rfind("audio/", 0) == 0;
+    // MP3 (an ID3 tag, or an MPEG audio frame header): the office often gives no MIME type
+    // for the embedded audio of a .pptx.
+    auto byte = [&head](size_t i) { return static_cast<unsigned char>(head[i]); };
+    const bool mp3 = head.size() >= 4 && (head.compare(0, 3, "ID3") == 0 ||
+                                          (byte(0) == 0xFF && (byte(1) & 0xE0) == 0xE0 &&
+                                           (byte(1) & 0x06) != 0 && (byte(2) & 0xF0) != 0xF0));
+    // Without bytes or a MIME type, the file's extension tells.
+    std::string extension = url.substr(url.find_last_of("./") + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::set<std::string> soundExtensions = {
+        "mp3", "wav", "m4a", "aac", "ogg", "oga", "wma", "mid", "midi", "aif", "aiff", "flac"};
+    const bool sound = wave || mp3 || mime.rfind("audio/", 0) == 0 ||
+                       (head.empty() && soundExtensions.count(extension) != 0);
     record.mediaType = sound ? 2 : 3;  // ppMediaTypeSound, ppMediaTypeMovie
     record.sound.type = !sound ? 0 : wave ? 2 : 1;
     record.sound.mediaUrl = url;

@@ -1,0 +1,155 @@
+#include "compose/ComposeParagraphRuns.h"
+
+#include <optional>
+#include <vector>
+
+#include "compose/LinkAddress.h"
+#include "compose/RunLink.h"
+#include "compose/TextFontLookup.h"
+#include "platform/Report.h"
+#include "swf/Button.h"
+#include "swf/Shape.h"
+#include "swf/Text.h"
+#include "swf/actionscript/ActionScript.h"
+
+namespace lv {
+
+namespace {
+
+constexpr double kUnderlineThickness = 2.0;
+
+// A rectangle from (x, y), w wide and h high, filled with one colour and without a line.
+std::shared_ptr<swf::Shape> FilledBox(double x, double y, double w, double h, swf::Rgba color) {
+    auto shape = std::make_shared<swf::Shape>();
+    shape->setNoLine();
+    shape->setRightFill(shape->addSolidFill(color));
+    shape->movePenTo(x, y);
+    shape->drawLine(0, h);
+    shape->drawLine(w, 0);
+    shape->drawLine(0, -h);
+    shape->drawLine(-w, 0);
+    shape->end();
+    return shape;
+}
+
+std::string DrawnText(const std::string& text) {
+    std::string drawn = text;
+    for (char& c : drawn) {
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return drawn;
+}
+
+std::string WhereText(const MovieComposer& composer) {
+    return composer.currentSlide > 0 ? "Slide " + std::to_string(composer.currentSlide)
+                                     : "A master";
+}
+
+// The button that opens the link, its hit area the rectangle given; nullptr (with a
+// warning) if its script cannot be compiled.
+std::shared_ptr<swf::Button> LinkButton(TextFrameComposition& frame, const RunLink& link, double x,
+                                        double y, double w, double h) {
+    swf::CompileOptions options;
+    if (frame.composer.movie)
+        options.swfVersion = frame.composer.movie->version();
+    swf::Action action;
+    swf::CompileError error;
+    if (!swf::CompileActionScript(OpenLinkScript(link.address), options, action.records, error)) {
+        frame.warn("the link \"" + link.address + "\" is left out: " + error.text());
+        return nullptr;
+    }
+    auto button = std::make_shared<swf::Button>();
+    button->addShape(FilledBox(x, y, w, h, swf::Rgba{255, 0, 0, 255}), swf::ButtonState::HitTest);
+    button->addAction(action, swf::ButtonCondition::OverUpToOverDown);
+    return button;
+}
+
+void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index,
+                const TextRunInfo& run, int r) {
+    if (run.Text.empty())
+        return;  // nothing to draw or to click
+    const float size = run.Font.Size;
+    const float spaceWithin = paragraph.ParagraphFormat.SpaceWithin;
+    const float baseline = run.baseline != 0 ? run.baseline : run.BoundTop + size * spaceWithin;
+    const float angle = run.angle;
+    const std::string text = DrawnText(run.Text);
+
+    std::string refused;
+    std::optional<RunLink> link = LinkOfRun(run, frame.shape, frame.layer.links, refused);
+    if (!refused.empty()) {
+        frame.warn("the link \"" + refused +
+                   "\" is left out: the movie opens only http:, https:, mailto:, ftp: and "
+                   "relative addresses.");
+    }
+    if (link) {
+        // A turned run turns about its origin on the baseline, with everything of it.
+        const double height = run.BoundHeight + spaceWithin;
+        auto button = angle == 0 ? LinkButton(frame, *link, 0, 0, run.BoundWidth, height)
+                                 : LinkButton(frame, *link, 0, run.BoundTop - baseline,
+                                              run.BoundWidth, height);
+        if (button) {
+            frame.add(button, run.BoundLeft, angle == 0 ? run.BoundTop : baseline, link->order,
+                      index, angle);
+        }
+        if (link->marked) {
+            frame.add(FilledBox(0, 0, run.BoundWidth, kUnderlineThickness,
+                                swf::FromColorRef(static_cast<uint32_t>(link->color))),
+                      run.BoundLeft, baseline, r + TextOrder::Underline, index, angle);
+        }
+    }
+
+    std::shared_ptr<const swf::Font> font =
+        LookUpTextFont(*frame.composer.model, run.Font.Name, StyleFlagSet(run.Font.Bold),
+                       StyleFlagSet(run.Font.Italic), text);
+    if (!font) {
+        frame.warn("text in the font \"" + run.Font.Name +
+                   "\" is left out: no font of the presentation could be captured.");
+        return;
+    }
+    auto character = std::make_shared<swf::Text>();
+    character->setFont(font);
+    const int color = link && link->marked ? link->color : run.Font.Color.RGB;
+    character->setColor(swf::FromColorRef(static_cast<uint32_t>(color)));
+    character->setHeight(size);
+    if (run.advances.empty())
+        character->addUtf8String(text);
+    else
+        character->addUtf8String(text,
+                                 std::vector<double>(run.advances.begin(), run.advances.end()));
+    frame.add(character, run.BoundLeft, baseline, frame.values.order, index, angle);
+}
+
+}  // namespace
+
+void TextFrameComposition::add(std::shared_ptr<const swf::Character> character, float x, float y,
+                               int order, int substep, float rotation) {
+    LayerEntry entry;
+    entry.character = std::move(character);
+    entry.x = x;
+    entry.y = y;
+    entry.left = values.left;
+    entry.top = values.top;
+    entry.width = values.width;
+    entry.height = values.height;
+    entry.order = order;
+    entry.step = values.step;
+    entry.substep = substep;
+    entry.effect = values.effect;
+    entry.rotation = rotation;
+    layer.entries.push_back(std::move(entry));
+}
+
+void TextFrameComposition::warn(const std::string& text) {
+    if (!reported.insert(text).second)
+        return;
+    ReportError(WhereText(composer) + ": " + text, ReportKind::Warning);
+}
+
+bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index) {
+    for (size_t r = 0; r < paragraph.runs.size(); ++r)
+        ComposeRun(frame, paragraph, index, paragraph.runs[r], static_cast<int>(r));
+    return true;
+}
+
+}  // namespace lv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "analysis/ShapeInfo.h"
+#include "compose/CompositionLayer.h"
+#include "compose/MovieComposer.h"
+#include "compose/ShapeEntryValues.h"
+#include "swf/Character.h"
+
+namespace lv {
+
+// Stacking orders of the characters of a text, as offsets or bases.
+namespace TextOrder {
+constexpr int Bullet = 3000;      // added to the shape's order
+constexpr int Underline = 10000;  // plus the run's index within its paragraph
+}  // namespace TextOrder
+
+// What the paragraphs of one text frame share while they are composed.
+struct TextFrameComposition {
+    MovieComposer& composer;
+    const ShapeInfo& shape;
+    CompositionLayer& layer;
+    ShapeEntryValues values;
+    std::set<std::string> reported;  // warnings already given for this frame
+
+    // Appends an entry with the shape's values, the paragraph index as substep, and the
+    // given character, place, order and rotation.
+    void add(std::shared_ptr<const swf::Character> character, float x, float y, int order,
+             int substep, float rotation);
+    // Gives a warning naming the slide (or the master) once per frame.
+    void warn(const std::string& text);
+};
+
+// Composes the runs of `paragraph`, the paragraph numbered `index` (from 0) in its frame:
+// for every run, in order, the click area of its link, its underline bar when it is drawn
+// as a link, then its text, each glyph where the layout put it. Tabs and line breaks are
+// drawn as spaces. Returns true.
+bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index);
+
+}  // namespace lv

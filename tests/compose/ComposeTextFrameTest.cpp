@@ -1,0 +1,508 @@
+// Text frames composed into layer entries: orders, substeps, placement at the layout's
+// positions, fonts, and links.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "SwfReader.h"
+#include "compose/ComposeTextFrame.h"
+#include "compose/LinkAddress.h"
+#include "compose/TextFontLookup.h"
+#include "platform/Report.h"
+#include "swf/Button.h"
+#include "swf/Movie.h"
+#include "swf/Shape.h"
+#include "swf/Tags.h"
+#include "swf/Text.h"
+
+namespace lv {
+namespace {
+
+class Recorder : public ReportSink {
+public:
+    void Show(ReportKind kind, const std::string& text, const std::string&) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (kind == ReportKind::Warning)
+            warnings.push_back(text);
+    }
+    std::vector<std::string> warnings;
+
+private:
+    std::mutex mutex_;
+};
+
+void U16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+// A captured font of empty glyphs for `codes`, every advance 500 of 1024, ascent 900.
+std::shared_ptr<const swf::Font> MakeFont(std::u16string codes) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    std::vector<uint8_t> f = {'f', 'd', 'b', ' ', 0x84, 0, 1, 'F'};
+    size_t n = codes.size();
+    U16(f, static_cast<uint32_t>(n));
+    for (size_t i = 0; i <= n; ++i)
+        U16(f, static_cast<uint32_t>(2 * n + 2 + 4 * i));
+    for (size_t i = 0; i < n; ++i)
+        f.insert(f.end(), {0x10, 0x14, 0x24, 0x00});
+    for (char16_t c : codes)
+        U16(f, c);
+    U16(f, 900);
+    U16(f, 200);
+    U16(f, 30);
+    for (size_t i = 0; i < n; ++i)
+        U16(f, 500);
+    for (size_t i = 0; i < n; ++i)
+        f.insert(f.end(), {0x63, 0x00, 0x20, 0x04, 0x00, 0x20, 0x00});
+    U16(f, 0);
+    std::string error;
+    std::shared_ptr<const swf::Font> font = swf::Font::FromDefinition(f, &error);
+    EXPECT_TRUE(font) << error;
+    return font;
+}
+
+const std::u16string kLatin =
+    u" .0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\u2022";
+
+FontUsage Usage(const std::string& face, int bold, int italic,
+                std::shared_ptr<const swf::Font> font) {
+    FontUsage usage;
+    usage.face = face;
+    usage.bold = bold;
+    usage.italic = italic;
+    usage.fontHandle = std::move(font);
+    return usage;
+}
+
+// A deck whose text is in Arial (regular and bold) with a captured bold fallback slot.
+struct Deck {
+    PresentationModel model;
+    swf::Movie movie;
+    MovieComposer composer;
+    CompositionLayer layer;
+    std::shared_ptr<const swf::Font> arial = MakeFont(kLatin);
+    std::shared_ptr<const swf::Font> arialBold = MakeFont(kLatin);
+    std::shared_ptr<const swf::Font> fallbackBold = MakeFont(kLatin);
+
+    Deck() {
+        InitFallbackFonts(model);
+        model.fallbackFonts[1].text = "x";
+        model.fallbackFonts[1].fontHandle = fallbackBold;
+        model.fonts.push_back(Usage("Arial", 0, 0, arial));
+        model.fonts.push_back(Usage("Arial", -1, 0, arialBold));
+        composer.model = &model;
+        composer.movie = &movie;
+        composer.currentSlide = 3;
+    }
+    bool compose(const ShapeInfo& shape) { return ComposeTextFrame(composer, shape, layer); }
+};
+
+TextRunInfo TextRun(const std::string& text, float left, float top, float size = 20) {
+    TextRunInfo run;
+    run.Text = text;
+    run.BoundLeft = left;
+    run.BoundTop = top;
+    run.BoundWidth = 60;
+    run.BoundHeight = 24;
+    run.Font.Name = "Arial";
+    run.Font.Size = size;
+    run.Font.Color.RGB = 0x332211;
+    return run;
+}
+
+ParagraphInfo Paragraph(std::vector<TextRunInfo> runs, bool bullet = false) {
+    ParagraphInfo p;
+    p.runs = std::move(runs);
+    p.BoundLeft = p.runs.empty() ? 0 : p.runs[0].BoundLeft;
+    p.BoundTop = p.runs.empty() ? 0 : p.runs[0].BoundTop;
+    p.Font.Name = "Arial";
+    p.ParagraphFormat.SpaceWithin = 1;
+    BulletInfo& b = p.ParagraphFormat.Bullet;
+    b.Visible = bullet ? -1 : 0;
+    b.Type = 1;
+    b.Character = 0x2022;
+    b.UseTextFont = -1;
+    b.Font.Name = "Arial";
+    b.Font.Size = 16;
+    b.Font.Color.RGB = 0x0000FF;
+    return p;
+}
+
+ShapeInfo Shape(std::vector<ParagraphInfo> paragraphs) {
+    ShapeInfo shape;
+    shape.ZOrderPosition = 7;
+    shape.Left = 10;
+    shape.Top = 20;
+    shape.Width = 300;
+    shape.Height = 200;
+    shape.AnimationSettings.Animate = -1;
+    shape.AnimationSettings.AnimationOrder = 2;
+    shape.AnimationSettings.EntryEffect = 1793;
+    shape.TextFrame.paragraphs = std::move(paragraphs);
+    return shape;
+}
+
+char Kind(const LayerEntry& e) {
+    if (std::dynamic_pointer_cast<const swf::Text>(e.character))
+        return 'T';
+    if (std::dynamic_pointer_cast<const swf::Button>(e.character))
+        return 'B';
+    if (std::dynamic_pointer_cast<const swf::Shape>(e.character))
+        return 'S';
+    return '?';
+}
+
+std::string Kinds(const std::vector<LayerEntry>& entries, size_t from = 0) {
+    std::string kinds;
+    for (size_t i = from; i < entries.size(); ++i)
+        kinds += Kind(entries[i]);
+    return kinds;
+}
+
+const swf::Text& TextOf(const LayerEntry& e) {
+    return *std::dynamic_pointer_cast<const swf::Text>(e.character);
+}
+
+std::shared_ptr<const swf::Character> FontOf(const LayerEntry& e) {
+    std::vector<std::shared_ptr<const swf::Character>> fonts;
+    TextOf(e).dependencies(fonts);
+    return fonts.empty() ? nullptr : fonts[0];
+}
+
+// The colour of a text character's first record, read back from a movie defining it.
+int ColorOf(const LayerEntry& e) {
+    swf::Movie movie;
+    movie.add(e.character);
+    movie.nextFrame();
+    swf::test::Movie read = swf::test::ReadMovie(movie.toBytes());
+    auto texts = read.withCode(swf::Tag::DefineText);
+    if (texts.size() != 1)
+        return -1;
+    swf::test::BitReader r(texts[0]->body.data(), texts[0]->body.size());
+    r.u16();
+    swf::test::ReadRect(r);
+    swf::test::ReadMatrix(r);
+    r.u8();
+    r.u8();
+    uint8_t flags = r.u8();
+    if (!(flags & 0x04))
+        return -1;
+    if (flags & 0x08)
+        r.u16();
+    int red = r.u8(), green = r.u8(), blue = r.u8();
+    return red | green << 8 | blue << 16;
+}
+
+// The bytes of every action a button runs, from a movie defining it.
+std::string ButtonBytes(const LayerEntry& e) {
+    swf::Movie movie;
+    movie.add(e.character);
+    movie.nextFrame();
+    swf::test::Movie read = swf::test::ReadMovie(movie.toBytes());
+    auto buttons = read.withCode(swf::Tag::DefineButton2);
+    return buttons.size() == 1 ? std::string(buttons[0]->body.begin(), buttons[0]->body.end())
+                               : std::string();
+}
+
+TEST(ComposeTextFrame, EntriesCarryTheShapeValuesTheirOrdersAndTheParagraphAsSubstep) {
+    Deck deck;
+    ShapeInfo shape = Shape({Paragraph({TextRun("One", 40, 50), TextRun("Two", 80, 50)}, true),
+                             Paragraph({TextRun("Three", 40, 80)}, false),  // invisible bullet
+                             Paragraph({TextRun("Four", 40, 110)}, true)});
+    ASSERT_TRUE(deck.compose(shape));
+    const auto& e = deck.layer.entries;
+    ASSERT_EQ(Kinds(e), "TTTTTT");
+    const int orders[] = {3007, 7, 7, 7, 3007, 7};
+    const int substeps[] = {0, 0, 0, 1, 2, 2};
+    for (size_t i = 0; i < e.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e[i].order, orders[i]);
+        EXPECT_EQ(e[i].substep, substeps[i]);
+        EXPECT_EQ(e[i].step, 2);
+        EXPECT_EQ(e[i].effect, 1793);
+        EXPECT_EQ(e[i].left, 10);
+        EXPECT_EQ(e[i].top, 20);
+        EXPECT_EQ(e[i].width, 300);
+        EXPECT_EQ(e[i].height, 200);
+        EXPECT_EQ(e[i].rotation, 0);
+    }
+    // The bullet in its own colour, the runs in theirs.
+    EXPECT_EQ(ColorOf(e[0]), 0x0000FF);
+    EXPECT_EQ(ColorOf(e[1]), 0x332211);
+}
+
+TEST(ComposeTextFrame, RunsAndBulletsStandWhereTheLayoutPutThemOrWhereTheFormulasSay) {
+    struct Case {
+        const char* what;
+        float baseline;  // of the run; 0 = not given
+        std::string label;
+        float expectedRunY, expectedBulletX, expectedBulletY;
+    };
+    // Run at top 100, size 20, line spacing 1.5; bullet size 16; font ascent 900/1024.
+    const Case cases[] = {
+        {"formulas", 0, "", 100 + 20 * 1.5f, 40 - 27, 100 + 16 * 1.5f},
+        {"exact", 117.25f, "\xE2\x80\xA2", 117.25f, 22.5f, 101 + 16 * 900 / 1024.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deck deck;
+        ParagraphInfo p = Paragraph({TextRun("Text", 40, 100)}, true);
+        p.ParagraphFormat.SpaceWithin = 1.5f;
+        p.runs[0].baseline = c.baseline;
+        p.labelText = c.label;
+        p.labelLeft = 22.5f;
+        p.labelTop = 101;
+        ASSERT_TRUE(deck.compose(Shape({p})));
+        const auto& e = deck.layer.entries;
+        ASSERT_EQ(Kinds(e), "TT");
+        EXPECT_FLOAT_EQ(e[0].x, c.expectedBulletX);
+        EXPECT_FLOAT_EQ(e[0].y, c.expectedBulletY);
+        EXPECT_FLOAT_EQ(e[1].x, 40);
+        EXPECT_FLOAT_EQ(e[1].y, c.expectedRunY);
+    }
+}
+
+TEST(ComposeTextFrame, GlyphsFollowTheGivenAdvancesAndNumberedParagraphsShowTheirLabel) {
+    Deck deck;
+    ParagraphInfo p = Paragraph(
+        {TextRun("ABC", 40, 100), TextRun("ABC", 90, 100), TextRun("ABC", 140, 100)}, true);
+    p.runs[0].advances = {10, 25.5f, 7};
+    p.runs[2].advances = {10, 25.5f};  // not one per character: the font's advances
+    p.ParagraphFormat.Bullet.Type = 2;
+    p.labelText = "12.";
+    p.labelLeft = 20;
+    p.labelTop = 100;
+    auto recorder = std::make_shared<Recorder>();
+    SetReportSink(recorder);
+    ASSERT_TRUE(deck.compose(Shape({p})));
+    const auto& e = deck.layer.entries;
+    ASSERT_EQ(Kinds(e), "TTTT");
+    const double glyph20 = std::llround(500 * 20 * 20 / 1024.0) / 20.0;  // one glyph at 20 pt
+    const double glyph16 = std::llround(3 * 500 * 16 * 20 / 1024.0) / 20.0;
+    EXPECT_DOUBLE_EQ(TextOf(e[0]).penX(), glyph16);  // "12." at the bullet's 16 pt
+    EXPECT_DOUBLE_EQ(TextOf(e[1]).penX(), 42.5);
+    EXPECT_NEAR(TextOf(e[2]).penX(), 3 * glyph20, 0.1);
+    EXPECT_NEAR(TextOf(e[3]).penX(), 3 * glyph20, 0.1);
+    // The text whose advances do not match says so when a movie defines it.
+    std::vector<std::string> messages;
+    deck.movie.setMessageHandler(
+        swf::MessageHandler{[&](const std::string& w) { messages.push_back(w); },
+                            [&](const std::string& w) { messages.push_back(w); }});
+    deck.movie.add(e[3].character);
+    deck.movie.nextFrame();
+    EXPECT_EQ(messages.size(), 1u);
+    SetReportSink(nullptr);
+    EXPECT_TRUE(recorder->warnings.empty());
+}
+
+TEST(ComposeTextFrame, TabsAndLineBreaksAreDrawnAsSpaces) {
+    Deck deck;
+    ASSERT_TRUE(deck.compose(
+        Shape({Paragraph({TextRun("A\tB\r\nC", 40, 100), TextRun("A B  C", 40, 130)})})));
+    const auto& e = deck.layer.entries;
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_DOUBLE_EQ(TextOf(e[0]).penX(), TextOf(e[1]).penX());
+    EXPECT_GT(TextOf(e[0]).penX(), 0);
+}
+
+TEST(ComposeTextFrame, FontsByFaceAndStyleWithTheFallbackSlotsAndNeverWithoutAFont) {
+    Deck deck;
+    auto cyrillic = MakeFont(u"\u0416\u0443\u043a");
+    deck.model.fonts.push_back(Usage("Cyr", 0, 0, cyrillic));
+    struct Case {
+        const char* what;
+        const char* face;
+        int bold, italic;
+        const char* text;
+        std::shared_ptr<const swf::Font> expected;
+    };
+    const Case cases[] = {
+        {"face and style", "Arial", -1, 0, "Ab", deck.arialBold},
+        {"mixed bold counts as not bold", "Arial", -2, 0, "Ab", deck.arial},
+        {"a bold miss takes the bold fallback", "Nope", -1, 0, "Ab", deck.fallbackBold},
+        {"a name the registry could not spell", "A?ial", -1, 0, "Ab", deck.fallbackBold},
+        {"an uncaptured slot takes the deck's font holding the text", "Nope", 0, -1,
+         "\xD0\x96\xD1\x83\xD0\xBA", cyrillic},
+        {"...preferring the same face", "Arial", 0, -1, "Ab", deck.arial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LookUpTextFont(deck.model, c.face, StyleFlagSet(c.bold), StyleFlagSet(c.italic),
+                                 c.text),
+                  c.expected);
+        CompositionLayer layer;
+        ParagraphInfo p = Paragraph({TextRun(c.text, 40, 100)});
+        p.runs[0].Font.Name = c.face;
+        p.runs[0].Font.Bold = c.bold;
+        p.runs[0].Font.Italic = c.italic;
+        ASSERT_TRUE(ComposeTextFrame(deck.composer, Shape({p}), layer));
+        ASSERT_EQ(layer.entries.size(), 1u);
+        EXPECT_EQ(FontOf(layer.entries[0]), c.expected);
+    }
+    // A bullet whose text font is mixed bold uses the regular font.
+    CompositionLayer layer;
+    ParagraphInfo p = Paragraph({TextRun("Ab", 40, 100)}, true);
+    p.Font.Bold = -2;
+    ASSERT_TRUE(ComposeTextFrame(deck.composer, Shape({p}), layer));
+    EXPECT_EQ(FontOf(layer.entries[0]), deck.arial);
+    // A deck with no captured font at all leaves the text out (never a text without font).
+    PresentationModel empty;
+    InitFallbackFonts(empty);
+    EXPECT_EQ(LookUpTextFont(empty, "Arial", false, false, "Ab"), nullptr);
+}
+
+TEST(ComposeTextFrame, RotatedRunsTurnAboutTheirBaselineOriginWithTheirLinksAndBullet) {
+    Deck deck;
+    deck.layer.links = {{"http://example.com/", "Up", 0x00FF00}};
+    ParagraphInfo p = Paragraph({TextRun("Up", 40, 100)}, true);
+    p.runs[0].angle = 90;
+    p.runs[0].baseline = 118;
+    p.runs[0].link = "http://example.com/";
+    p.labelText = "\xE2\x80\xA2";
+    p.labelLeft = 30;
+    p.labelTop = 150;
+    ASSERT_TRUE(deck.compose(Shape({p})));
+    const auto& e = deck.layer.entries;
+    ASSERT_EQ(Kinds(e), "TBST");
+    for (const LayerEntry& entry : e)
+        EXPECT_EQ(entry.rotation, 90);
+    // The label's baseline lies its ascent to the right of its corner when turned by 90°.
+    EXPECT_NEAR(e[0].x, 30 + 16 * 900 / 1024.0, 1e-4);
+    EXPECT_NEAR(e[0].y, 150, 1e-4);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(e[i].x, 40);
+        EXPECT_FLOAT_EQ(e[i].y, 118);
+    }
+}
+
+// Addresses as the movie opens them, or refused.
+TEST(LinkAddress, OnlyWebMailAndFileTransferAddressesWindows1252KeptOthersPercentEncoded) {
+    struct Case {
+        std::string address;
+        bool kept;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"http://example.com/a?b=1", true, "http://example.com/a?b=1"},
+        {"HTTPS://example.com/", true, "HTTPS://example.com/"},
+        {"mailto:someone@example.com?subject=Hi there", true,
+         "mailto:someone@example.com?subject=Hi there"},
+        {"ftp://files.example.com/a.zip", true, "ftp://files.example.com/a.zip"},
+        {"page2.html#top", true, "page2.html#top"},
+        {"../docs/a b.pdf", true, "../docs/a b.pdf"},
+        {"//cdn.example.com/x", true, "//cdn.example.com/x"},
+        {"http://example.com/caf\xC3\xA9\xE2\x82\xAC", true,
+         "http://example.com/caf\xC3\xA9\xE2\x82\xAC"},
+        {"http://example.com/\xD0\x96\xD1\x83\xD0\xBA", true,
+         "http://example.com/%D0%96%D1%83%D0%BA"},
+        {"http://example.com/\xC2\x81", true, "http://example.com/%C2%81"},
+        {"http://example.com/?q=\"x\"&p=a\\b%20", true, "http://example.com/?q=\"x\"&p=a\\b%20"},
+        {"http://example.com/\n\x7F", true, "http://example.com/%0A%7F"},
+        {"http://example.com/\x80", true, "http://example.com/%EF%BF%BD"},
+        {"javascript:alert(1)", false, ""},
+        {"JavaScript:alert(1)", false, ""},
+        {"  javascript:alert(1)", false, ""},
+        {"\x01javascript:alert(1)", false, ""},
+        {"java\tscript:alert(1)", false, ""},
+        {"java\nscript:alert(1)", false, ""},
+        {"file:///etc/passwd", false, ""},
+        {"vbscript:msgbox", false, ""},
+        {"data:text/html,<b>x</b>", false, ""},
+        {"C:\\Windows\\notepad.exe", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::optional<std::string> address = MovieLinkAddress(c.address);
+        ASSERT_EQ(address.has_value(), c.kept);
+        if (address) {
+            EXPECT_EQ(*address, c.expected);
+        }
+    }
+    EXPECT_EQ(OpenLinkScript("a\"b\\c\")"), "getURL(\"a\\\"b\\\\c\\\")\", \"_self\");");
+}
+
+TEST(ComposeTextFrame, LinksMarkOnlyTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnShape) {
+    const std::vector<LinkTarget> links = {{"http://example.com/", "Example", 0x0000FF},
+                                           {"javascript:alert(1)", "Bad", 0x00FF00},
+                                           {"https://other.org/x", "", 0xFF0000}};
+    struct Case {
+        const char* what;
+        std::string link;    // the first run's URL field
+        std::string action;  // the shape's click address
+        // Entries of the first paragraph's runs (the second has no field), then of the
+        // second paragraph's run (in the same field as the first).
+        std::string kinds;
+        int buttonOrder, color;
+        std::string opened;  // bytes the button's script holds
+    };
+    auto opened = [](const std::string& url) { return url + std::string(1, '\0') + "_self"; };
+    const Case cases[] = {
+        {"a URL field", "http://example.com/", "", "BSTTBST", 15000, 0x0000FF,
+         opened("http://example.com/")},
+        {"a field with a fragment", "http://example.com/#part", "", "BSTTBST", 15000, 0x0000FF,
+         opened("http://example.com/#part")},
+        {"a field not among the slide's links", "http://elsewhere.org/", "", "BSTTBST", 15003,
+         0x332211, opened("http://elsewhere.org/")},
+        {"a refused scheme", "javascript:alert(1)", "", "TTT", 0, 0x332211, ""},
+        {"a place in the deck", "#Slide 2", "", "TTT", 0, 0x332211, ""},
+        {"the shape's click action", "", "https://other.org/x", "BTBTBT", 15002, 0x332211,
+         opened("https://other.org/x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto recorder = std::make_shared<Recorder>();
+        SetReportSink(recorder);
+        Deck deck;
+        deck.layer.links = links;
+        // The second run merely contains the first link's text; an empty display text
+        // (the shape link) must not make it a link either.
+        ParagraphInfo p =
+            Paragraph({TextRun("Example", 40, 100), TextRun("Example again", 100, 100)});
+        p.runs[0].link = c.link;
+        ShapeInfo shape = Shape({p, Paragraph({TextRun("also", 40, 130)})});
+        shape.TextFrame.paragraphs[1].runs[0].link = c.link;
+        if (!c.action.empty()) {
+            ActionInfo click;
+            click.Action = 7;
+            click.address = c.action;
+            shape.ActionSettings = {click, ActionInfo{}};
+        }
+        ASSERT_TRUE(deck.compose(shape));
+        const auto& e = deck.layer.entries;
+        // A run is never a link by its text alone, only by its field or its shape's action.
+        EXPECT_EQ(Kinds(e), c.kinds);
+        if (c.kinds[0] == 'B') {
+            EXPECT_EQ(e[0].order, c.buttonOrder);
+            EXPECT_FLOAT_EQ(e[0].x, 40);
+            EXPECT_FLOAT_EQ(e[0].y, 100);
+            EXPECT_NE(ButtonBytes(e[0]).find(c.opened), std::string::npos);
+        }
+        if (c.kinds[1] == 'S') {
+            EXPECT_EQ(e[1].order, 10000);  // run 0 of its paragraph
+            EXPECT_FLOAT_EQ(e[1].y, 120);  // on the baseline
+        }
+        const LayerEntry& text = e[c.kinds.find('T')];
+        EXPECT_EQ(ColorOf(text), c.color);
+        EXPECT_EQ(text.order, 7);
+        // The refused link is warned about once, naming the slide and the address.
+        if (c.link.rfind("javascript:", 0) == 0) {
+            ASSERT_EQ(recorder->warnings.size(), 1u);
+            EXPECT_NE(recorder->warnings[0].find("Slide 3"), std::string::npos);
+            EXPECT_NE(recorder->warnings[0].find("javascript:alert(1)"), std::string::npos);
+        } else {
+            EXPECT_TRUE(recorder->warnings.empty());
+        }
+        SetReportSink(nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace lv
