@@ -7,8 +7,9 @@
 // (those that wait for a mask clip resume by themselves and are left out), and each
 // slide's end frame, the one that loads or empties level 10. A slide ends on the last
 // stopping frame before its end frame (or on the end frame itself); the script clicks
-// from one to the next and waits until the stage is still. Uses the player tests'
-// harness (tests/player, after `npm ci` there).
+// from one to the next and waits until the stage has been still for longer than any
+// transition holds a picture (a cut through black holds black for 9 frames, 0.6 s). Uses
+// the player tests' harness (tests/player, after `npm ci` there).
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -96,7 +97,7 @@ async function settled(timeoutMs = 10000) {
     if (!same(shot, last)) {
       last = shot;
       stillSince = Date.now();
-    } else if (Date.now() - stillSince >= 600) {
+    } else if (Date.now() - stillSince >= 1200) {
       break;
     }
   }

@@ -30,7 +30,8 @@ function same(a, b) {
 }
 
 // Waits until the stage stops changing (effects and transitions run for up to about two
-// seconds at 15 frames a second) and returns the still picture.
+// seconds at 15 frames a second, and may hold one picture for 0.6 s) and returns the
+// still picture.
 async function settled(timeoutMs = 8000) {
   let last = await player.screenshot();
   let stillSince = Date.now();
@@ -41,7 +42,7 @@ async function settled(timeoutMs = 8000) {
     if (!same(shot, last)) {
       last = shot;
       stillSince = Date.now();
-    } else if (Date.now() - stillSince >= 700) {
+    } else if (Date.now() - stillSince >= 1200) {
       return shot;
     }
   }

@@ -26,6 +26,10 @@ int Mp3Encoder::open() {
     lame_set_copyright(lame_, 0);
     lame_set_original(lame_, 0);
     lame_set_bWriteVbrTag(lame_, 0);
+    // Every frame holds all of its own data (no bit reservoir): a player that starts or
+    // resumes a streaming sound at any block, as one that catches up with a slow
+    // timeline does, never meets a frame pointing back into data it skipped.
+    lame_set_disable_reservoir(lame_, 1);
     return lame_init_params(lame_) < 0 ? -2 : 0;
 }
 
