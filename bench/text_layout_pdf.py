@@ -68,11 +68,13 @@ def measure(run, page):
     best = None
     start = text.find(key)
     while start >= 0:
-        b = boxes[start]
-        baseline = b.y2 - (b.y2 - b.y1) * 0.35 / 1.3
-        error = (abs(b.x1 - x), abs(baseline - run["Baseline"]))
-        if best is None or sum(error) < sum(best):
-            best = error
+        # poppler's text and its character boxes fall out of step by a character or two
+        # around some line ends: the boxes next to the match are tried too.
+        for b in boxes[max(0, start - 2):start + 3]:
+            baseline = b.y2 - (b.y2 - b.y1) * 0.35 / 1.3
+            error = (abs(b.x1 - x), abs(baseline - run["Baseline"]))
+            if best is None or sum(error) < sum(best):
+                best = error
         start = text.find(key, start + 1)
     return best
 
