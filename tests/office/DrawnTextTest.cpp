@@ -42,8 +42,18 @@ snapshot::ParagraphRecord Paragraph(int32_t start, std::vector<std::pair<std::st
     return paragraph;
 }
 
+// The paragraphs of `shape` with a visible bullet (only they have labels).
+snapshot::ShapeRecord Listed(snapshot::ShapeRecord shape) {
+    for (auto& paragraph : shape.textFrame.paragraphs)
+        paragraph.format.bullet.visible = -1;
+    return shape;
+}
+
+// A shape covering the page (records are matched only to shapes near them).
 snapshot::ShapeRecord Shape(std::vector<snapshot::ParagraphRecord> paragraphs) {
     snapshot::ShapeRecord shape;
+    shape.width = 720;
+    shape.height = 540;
     shape.hasTextFrame = -1;
     shape.textFrame.paragraphs = std::move(paragraphs);
     return shape;
@@ -136,8 +146,8 @@ TEST(DrawnText, ATabReachesTheNextDrawnTextAndABreakStartsALine) {
 
 TEST(DrawnText, LabelsAreTakenWithTheirTextPositionAndFont) {
     std::vector<snapshot::ShapeRecord> shapes = {
-        Shape({Paragraph(1, {{"One", false}}), Paragraph(5, {{"Two", false}}),
-               Paragraph(9, {{"Three", false}})})};
+        Listed(Shape({Paragraph(1, {{"One", false}}), Paragraph(5, {{"Two", false}}),
+                      Paragraph(9, {{"Three", false}})}))};
     FixedFonts fonts;
     auto bullet = Drawn(u"\uF0B7", 400, 1950, 300, 600);
     bullet.face = u"Symbol";
@@ -158,6 +168,78 @@ TEST(DrawnText, LabelsAreTakenWithTheirTextPositionAndFont) {
     // Right of its line's start, "a)" is no label: it matches nothing and is left out.
     EXPECT_EQ(paragraphs[2].labelText, "");
     EXPECT_NEAR(paragraphs[2].runs[0].baseline, 4000 * kPt, 1e-3);
+}
+
+TEST(DrawnText, ABulletIsNoFieldOfTheNextShape) {
+    // The last item's bullet is drawn before a slide number shape: it is the item's label,
+    // and the number is the field's.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Listed(Shape({Paragraph(1, {{"First", false}}), Paragraph(7, {{"Last", false}})})),
+        Shape({Paragraph(1, {{"<number>", true}})})};
+    FixedFonts fonts;
+    MatchDrawnText(
+        {Drawn(u"\u2022", 300, 2000), Drawn(u"First", 1000, 2000), Drawn(u"\u2022", 300, 3000),
+         Drawn(u"Last", 1000, 3000), Drawn(u"7", 9000, 9000)},
+        shapes, fonts);
+    const auto& list = shapes[0].textFrame.paragraphs;
+    EXPECT_EQ(list[1].labelText, "\u2022");
+    EXPECT_NEAR(list[1].runs[0].baseline, 3000 * kPt, 1e-3);
+    EXPECT_NEAR(shapes[1].textFrame.paragraphs[0].runs[0].boundLeft, 9000 * kPt, 1e-3);
+}
+
+TEST(DrawnText, BulletsThatLookLikeTextAreLabels) {
+    // A Courier "o" bullet before "overview", a Wingdings U+F06C (drawn "l" in the symbol
+    // font) before "Library"; and a one-letter last line "a" that is no label of the next
+    // paragraph.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Listed(Shape({Paragraph(1, {{"overview", false}}), Paragraph(10, {{"Library", false}}),
+                      Paragraph(18, {{"Ends in a", false}}), Paragraph(28, {{"Next", false}})}))};
+    FixedFonts fonts;
+    MatchDrawnText(
+        {Drawn(u"o", 300, 2000), Drawn(u"overview", 1000, 2000), Drawn(u"\uF06C", 300, 3000),
+         Drawn(u"Library", 1000, 3000), Drawn(u"Ends in ", 1000, 4000), Drawn(u"a", 1000, 5000),
+         Drawn(u"Next", 1000, 6200)},
+        shapes, fonts);
+    const auto& p = shapes[0].textFrame.paragraphs;
+    EXPECT_EQ(p[0].labelText, "o");
+    EXPECT_EQ(p[0].runs[0].text, "overview");
+    EXPECT_NEAR(p[0].runs[0].boundLeft, 1000 * kPt, 1e-3);
+    EXPECT_NE(p[1].labelText, "");
+    EXPECT_NEAR(p[1].runs[0].boundLeft, 1000 * kPt, 1e-3);
+    ASSERT_EQ(p[2].runs.size(), 2u);
+    EXPECT_EQ(p[2].runs[1].line, 1);
+    EXPECT_EQ(p[3].labelText, "");
+    EXPECT_NEAR(p[3].runs[0].baseline, 6200 * kPt, 1e-3);
+}
+
+TEST(DrawnText, SameTextInShapesSideBySideIsNoLabel) {
+    std::vector<snapshot::ShapeRecord> shapes = {Listed(Shape({Paragraph(1, {{"Same", false}})})),
+                                                 Listed(Shape({Paragraph(1, {{"Same", false}})}))};
+    FixedFonts fonts;
+    MatchDrawnText({Drawn(u"Same", 1000, 2000), Drawn(u"Same", 15000, 2100)}, shapes, fonts);
+    EXPECT_EQ(shapes[0].textFrame.paragraphs[0].labelText, "");
+    EXPECT_NEAR(shapes[0].textFrame.paragraphs[0].runs[0].boundLeft, 1000 * kPt, 1e-3);
+    EXPECT_NEAR(shapes[1].textFrame.paragraphs[0].runs[0].boundLeft, 15000 * kPt, 1e-3);
+}
+
+TEST(DrawnText, AStrayRecordDoesNotJumpToAShapeFarAway) {
+    // A character drawn at the top left (text laid out where no paragraph expects it)
+    // must not pass over "Middle" to "Joy", a shape at the bottom right that starts with it.
+    std::vector<snapshot::ShapeRecord> shapes = {Shape({Paragraph(1, {{"Top", false}})}),
+                                                 Shape({Paragraph(1, {{"Middle", false}})}),
+                                                 Shape({Paragraph(1, {{"Joy", false}})})};
+    shapes[0].width = shapes[1].width = shapes[2].width = 100;
+    shapes[0].height = shapes[1].height = shapes[2].height = 40;
+    shapes[1].top = 250;
+    shapes[2].left = 600;
+    shapes[2].top = 480;
+    FixedFonts fonts;
+    const double mm = 2540.0 / 72;  // 1/100 mm per point
+    MatchDrawnText({Drawn(u"Top", 10 * mm, 30 * mm), Drawn(u"J", 10 * mm, 60 * mm),
+                    Drawn(u"Middle", 10 * mm, 280 * mm), Drawn(u"Joy", 610 * mm, 510 * mm)},
+                   shapes, fonts);
+    EXPECT_NEAR(shapes[1].textFrame.paragraphs[0].runs[0].baseline, 280, 1e-3);
+    EXPECT_NEAR(shapes[2].textFrame.paragraphs[0].runs[0].baseline, 510, 1e-3);
 }
 
 TEST(DrawnText, FieldsUndrawnParagraphsAndForeignTextAreHandled) {

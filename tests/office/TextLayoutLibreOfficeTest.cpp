@@ -296,6 +296,21 @@ TEST_P(TextLayoutLibreOfficeTest, RotatedAndVerticalTextKeepTheirAngles) {
     EXPECT_GE(vertical[0].baseline, box.top);
 }
 
+TEST_P(TextLayoutLibreOfficeTest, MastersAreLaidOutToo) {
+    // The master's slide number placeholder: its field drawn where the master shows it.
+    bool found = false;
+    ForEachParagraph(model_->deck.masters.at(0).shapes,
+                     [&](const ShapeRecord& shape, const ParagraphRecord& p) {
+                         if (shape.placeholderType != ppPlaceholderSlideNumber || p.runs.empty())
+                             return;
+                         found = true;
+                         EXPECT_EQ(p.runs[0].field, -1);
+                         EXPECT_GT(p.runs[0].baseline, shape.top);
+                         EXPECT_LT(p.runs[0].baseline, shape.top + shape.height);
+                     });
+    EXPECT_TRUE(found);
+}
+
 TEST_P(TextLayoutLibreOfficeTest, RemoteCallsReadTheSameLayout) {
     auto presentation =
         remote_->Presentations()->Open(Fixture(GetParam()), msoTrue, msoFalse, msoFalse);

@@ -227,7 +227,6 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
     TextLayoutCache textLayout;
     if (options.textLayout)
         textLayout.services = options.services;
-    std::vector<uno::Reference<drawing::XDrawPage>> slidePages;
     uno::Reference<drawing::XDrawPagesSupplier> pagesSupplier(document, uno::UNO_QUERY_THROW);
     uno::Reference<drawing::XMasterPagesSupplier> mastersSupplier(document, uno::UNO_QUERY_THROW);
     uno::Reference<drawing::XDrawPages> pages = pagesSupplier->getDrawPages();
@@ -332,8 +331,7 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             slide.hyperlinks.insert(slide.hyperlinks.end(), walk.clickLinks.begin(),
                                     walk.clickLinks.end());
             WalkBuilds(page, walk);
-            slidePages.push_back(page);
-            ReadTextLayout(uno::Reference<drawing::XShapes>(page, uno::UNO_QUERY), {}, textLayout,
+            ReadTextLayout(uno::Reference<drawing::XShapes>(page, uno::UNO_QUERY), textLayout,
                            slide.shapes, deck.warnings, "slide " + std::to_string(s + 1));
             // A page has a background of its own when its Background property is set.
             std::vector<snapshot::ShapeRecord> background;
@@ -361,18 +359,10 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
         }
     }
 
-    // The masters' text as laid out, with the fields showing the values of the first
-    // slide that uses the master.
+    // The masters' text as laid out (their fields drawn as the master shows them).
     for (size_t m = 0; m < masters.size(); ++m) {
-        uno::Reference<uno::XInterface> current;
-        for (size_t s = 0; s < deck.slides.size() && s < slidePages.size(); ++s) {
-            if (deck.slides[s].master == static_cast<int32_t>(m)) {
-                current = slidePages[s];
-                break;
-            }
-        }
-        ReadTextLayout(uno::Reference<drawing::XShapes>(masters[m], uno::UNO_QUERY), current,
-                       textLayout, deck.masters[m].shapes, deck.warnings,
+        ReadTextLayout(uno::Reference<drawing::XShapes>(masters[m], uno::UNO_QUERY), textLayout,
+                       deck.masters[m].shapes, deck.warnings,
                        "master \"" + deck.masters[m].name + "\"");
     }
 

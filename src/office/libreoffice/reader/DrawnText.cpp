@@ -13,11 +13,10 @@ namespace {
 constexpr double kPoints = 72.0 / 2540.0;  // 1/100 mm to points
 constexpr double kPi = 3.14159265358979323846;
 
-// A character as compared between drawing and text: symbol codes as their character,
-// a no-break space as a space, upper case folded (the office draws case-mapped text).
+// A character as compared between drawing and text: a no-break space as a space, upper
+// case folded (the office draws case-mapped text). Symbol codes (U+F0xx) stay as they are:
+// a Wingdings bullet U+F06C is no "l".
 char16_t Fold(char16_t c) {
-    if (c >= 0xF020 && c <= 0xF0FF)
-        c = static_cast<char16_t>(c - 0xF000);
     if (c == 0xA0)
         return u' ';
     if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
@@ -105,12 +104,6 @@ std::optional<Match> AlignField(const Unit& unit, size_t from, const std::u16str
     return match;
 }
 
-std::optional<Match> TryAt(const Unit& unit, size_t from, const std::u16string& drawn) {
-    if (auto match = Align(unit, from, drawn))
-        return match;
-    return AlignField(unit, from, drawn);
-}
-
 // Positions along and across a record's baseline (y grows downwards, the angle turns
 // counter-clockwise).
 double Along(const emf::TextRecord& r, double angle) {
@@ -129,12 +122,32 @@ double Sum(const std::vector<double>& values, size_t count) {
     return sum;
 }
 
-// A record drawn before a paragraph's first line is its label when it sits left of the
-// line's start, near its baseline.
+// A record drawn before a paragraph's first line is its label when it ends left of the
+// line's start, no further than a wide hanging indent, near its baseline.
 bool LabelBeside(const emf::TextRecord& label, const emf::TextRecord& line) {
     const double height = std::max(label.height, line.height);
-    return Along(label, line.angle) <= Along(line, line.angle) + 1 &&
+    const double width =
+        Sum(label.advances, label.text.empty() ? 0 : label.text.size() - 1);  // last is wrong
+    const double gap = Along(line, line.angle) - Along(label, line.angle) - width;
+    return gap >= -0.25 * height && gap <= 10 * height &&
            std::fabs(Across(label, line.angle) - Across(line, line.angle)) <= 1.5 * height;
+}
+
+// Whether a record may belong to a shape other than the one being drawn: its origin lies in
+// the shape's box (turned as the shape is), widened by half the box and two lines each
+// way, as text overflowing its box still starts near it. Without this, a stray record (a
+// character of text drawn where no paragraph expects it) would pass over every paragraph
+// up to the next one that starts with the same letter.
+bool NearShape(const emf::TextRecord& record, const snapshot::ShapeRecord& shape) {
+    const double a = shape.rotation * kPi / 180.0;
+    const double halfWidth =
+        (std::fabs(shape.width * std::cos(a)) + std::fabs(shape.height * std::sin(a))) / 2;
+    const double halfHeight =
+        (std::fabs(shape.width * std::sin(a)) + std::fabs(shape.height * std::cos(a))) / 2;
+    const double centreX = shape.left + shape.width / 2, centreY = shape.top + shape.height / 2;
+    const double line = 2 * record.height * kPoints;
+    return std::fabs(record.x * kPoints - centreX) <= 1.5 * halfWidth + line &&
+           std::fabs(record.y * kPoints - centreY) <= 1.5 * halfHeight + line;
 }
 
 void CollectUnits(std::vector<snapshot::ShapeRecord>& shapes, std::vector<Unit>& units) {
@@ -444,45 +457,72 @@ void MatchDrawnText(const std::vector<emf::TextRecord>& drawn,
         }
         return list;
     };
+    bool started = false;  // whether a record has been matched (u, c name its end)
     for (size_t k = 0; k < records.size(); ++k) {
         const emf::TextRecord& record = records[k];
         if (Blank(record.text))
             continue;
-        const auto list = candidates();
+        // Paragraphs of the shape being drawn are open to any record; another shape's
+        // only to records drawn near it.
+        auto list = candidates();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const std::pair<size_t, size_t>& candidate) {
+                                      const Unit& unit = units[candidate.first];
+                                      return !(started && unit.shape == units[u].shape) &&
+                                             !NearShape(record, *unit.shape);
+                                  }),
+                   list.end());
         const size_t near = std::min<size_t>(list.size(), 2);
         std::optional<std::pair<size_t, Match>> found;
-        // 1. The text continues here, or at the start of the next paragraph with text.
-        for (size_t i = 0; i < near && !found; ++i) {
-            if (auto match = TryAt(units[list[i].first], list[i].second, record.text))
-                found.emplace(list[i].first, std::move(*match));
+        // 1. The text continues where the last record ended.
+        if (started && !list.empty() && list[0].first == u && list[0].second == c) {
+            if (auto match = Align(units[u], c, record.text))
+                found.emplace(u, std::move(*match));
         }
-        // 2. A bullet or number, followed by the start of its paragraph.
+        // 2. A bullet or number, followed by the start of its paragraph (before a match
+        // at a paragraph's start: a bullet "o" would pass for the start of "overview").
         if (!found && k + 1 < records.size()) {
             bool label = false;
             for (size_t i = 0; i < near && !label; ++i) {
                 const size_t v = list[i].first;
-                if (list[i].second != 0 || labels[v] != nullptr || !items[v].empty())
-                    continue;
-                auto next = TryAt(units[v], 0, records[k + 1].text);
+                const auto& format =
+                    units[v].shape->textFrame.paragraphs[units[v].paragraph].format;
+                if (list[i].second != 0 || labels[v] != nullptr || !items[v].empty() ||
+                    format.bullet.visible == 0)
+                    continue;  // (only a paragraph with a bullet or number has a label)
+                auto next = Align(units[v], 0, records[k + 1].text);
                 if (next && next->start <= 1 && LabelBeside(record, records[k + 1])) {
                     labels[v] = &record;
                     u = v;
                     c = 0;
+                    started = true;
                     label = true;
                 }
             }
             if (label)
                 continue;
         }
-        // 3. Further on: paragraphs or shapes the office did not draw are passed over.
+        // 3. The text starts the next paragraph with text (or continues the current one).
+        for (size_t i = 0; i < near && !found; ++i) {
+            if (auto match = Align(units[list[i].first], list[i].second, record.text))
+                found.emplace(list[i].first, std::move(*match));
+        }
+        // 4. Further on: paragraphs or shapes the office did not draw are passed over.
         for (size_t i = near; i < list.size() && !found; ++i) {
-            if (auto match = TryAt(units[list[i].first], list[i].second, record.text))
+            if (auto match = Align(units[list[i].first], list[i].second, record.text))
+                found.emplace(list[i].first, std::move(*match));
+        }
+        // 5. Last, a field showing a value of its own, here or at the next paragraph's
+        // start (before that, a bullet could pass for a slide number).
+        for (size_t i = 0; i < near && !found; ++i) {
+            if (auto match = AlignField(units[list[i].first], list[i].second, record.text))
                 found.emplace(list[i].first, std::move(*match));
         }
         if (!found)
             continue;  // text that belongs to no paragraph (a chart, a table, a prompt)
         u = found->first;
         c = found->second.end;
+        started = true;
         items[u].push_back(Item{k, std::move(found->second), 0});
     }
     Placer placer(records, fonts);

@@ -139,29 +139,20 @@ bool HasText(const snapshot::ShapeRecord& shape) {
     return false;
 }
 
-uno::Sequence<beans::PropertyValue> Arguments(const uno::Reference<io::XOutputStream>& out,
-                                              const uno::Reference<uno::XInterface>& current) {
-    std::vector<beans::PropertyValue> values(2);
-    values[0].Name = "OutputStream";
-    values[0].Value <<= out;
-    values[1].Name = "MediaType";
-    values[1].Value <<= rtl::OUString("image/x-emf");
-    if (current.is()) {
-        uno::Sequence<beans::PropertyValue> data(1);
-        data.getArray()[0].Name = "CurrentPage";
-        data.getArray()[0].Value <<= current;
-        values.emplace_back();
-        values.back().Name = "FilterData";
-        values.back().Value <<= data;
-    }
-    return uno::Sequence<beans::PropertyValue>(values.data(),
-                                               static_cast<sal_Int32>(values.size()));
+// The drawing as EMF into `out`. (No CurrentPage: given with shapes of a master page, it
+// makes the office draw nothing.)
+uno::Sequence<beans::PropertyValue> Arguments(const uno::Reference<io::XOutputStream>& out) {
+    uno::Sequence<beans::PropertyValue> values(2);
+    values.getArray()[0].Name = "OutputStream";
+    values.getArray()[0].Value <<= out;
+    values.getArray()[1].Name = "MediaType";
+    values.getArray()[1].Value <<= rtl::OUString("image/x-emf");
+    return values;
 }
 
 }  // namespace
 
-void ReadTextLayout(const uno::Reference<drawing::XShapes>& page,
-                    const uno::Reference<uno::XInterface>& currentPage, TextLayoutCache& cache,
+void ReadTextLayout(const uno::Reference<drawing::XShapes>& page, TextLayoutCache& cache,
                     std::vector<snapshot::ShapeRecord>& shapes, std::vector<std::string>& warnings,
                     const std::string& where) {
     if (!cache.services.is() || !page.is())
@@ -196,7 +187,7 @@ void ReadTextLayout(const uno::Reference<drawing::XShapes>& page,
             Make<document::XFilter>(cache.services, "com.sun.star.drawing.GraphicExportFilter");
         uno::Reference<document::XExporter>(filter, uno::UNO_QUERY_THROW)
             ->setSourceDocument(uno::Reference<lang::XComponent>(collection, uno::UNO_QUERY_THROW));
-        if (!filter->filter(Arguments(out, currentPage))) {
+        if (!filter->filter(Arguments(out))) {
             warnings.push_back("LibreOffice could not draw the text of " + where +
                                ": its text is placed by the paragraph formats");
             return;

@@ -67,13 +67,11 @@ struct TextLayoutCache {
 
 // Reads how the office lays out the text of a page's shapes (already walked into
 // `shapes`) from its drawing: the page's text shapes are exported as an EMF in memory and
-// its text records matched to the paragraphs (MatchDrawnText). `currentPage`: for a
-// master, the slide whose values its fields show (may be null). A failure adds a warning
+// its text records matched to the paragraphs (MatchDrawnText). A failure adds a warning
 // naming `where` and leaves the text as walked.
-void ReadTextLayout(const css::uno::Reference<css::drawing::XShapes>& page,
-                    const css::uno::Reference<css::uno::XInterface>& currentPage,
-                    TextLayoutCache& cache, std::vector<snapshot::ShapeRecord>& shapes,
-                    std::vector<std::string>& warnings, const std::string& where);
+void ReadTextLayout(const css::uno::Reference<css::drawing::XShapes>& page, TextLayoutCache& cache,
+                    std::vector<snapshot::ShapeRecord>& shapes, std::vector<std::string>& warnings,
+                    const std::string& where);
 
 // Reads the builds of a slide from its animation tree into the shapes' records.
 void WalkBuilds(const css::uno::Reference<css::uno::XInterface>& page, PageWalk& walk);
