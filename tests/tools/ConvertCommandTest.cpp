@@ -285,15 +285,23 @@ TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
                           Case{"long.pptx", "Composing Slide 3 of 300"}}) {
         SCOPED_TRACE(c.at);
         std::string errFile = root + "/animated.err";
-        pid_t pid = test::StartConverter(
-            {"--defaults", "--keep-animations", "--output-dir", out, Fixture(c.deck)}, tmp,
-            root + "/animated.out", errFile);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (test::ReadFile(errFile).find(c.at) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ::kill(pid, SIGINT);
-        int exitCode = test::WaitConverter(pid);
+        int exitCode = 0;
+        // Composing takes about a second: on a loaded machine the deck may be done before
+        // the signal arrives. Such a run proves nothing and is made again.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            fs::remove_all(out);
+            pid_t pid = test::StartConverter(
+                {"--defaults", "--keep-animations", "--output-dir", out, Fixture(c.deck)}, tmp,
+                root + "/animated.out", errFile);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (test::ReadFile(errFile).find(c.at) == std::string::npos &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ::kill(pid, SIGINT);
+            exitCode = test::WaitConverter(pid);
+            if (test::ReadFile(errFile).find("1 of 1 decks converted") == std::string::npos)
+                break;
+        }
         EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
         EXPECT_NE(test::ReadFile(errFile).find("Cancelled "), std::string::npos)
             << test::ReadFile(errFile);

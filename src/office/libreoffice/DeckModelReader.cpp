@@ -217,47 +217,71 @@ struct DeckModelCache::Live : LiveDocument {
         return {};
     }
 
+    // Draws `target` as a PNG at one pixel per point into `file`; returns the picture's
+    // top-left corner in points.
+    Origin DrawShape(const uno::Reference<drawing::XShape>& target, const std::string& file) {
+        Origin origin;
+        uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
+        awt::Rectangle bounds;
+        props->getPropertyValue("BoundRect") >>= bounds;
+        origin.left = static_cast<float>(bounds.X * 72.0 / 2540.0);
+        origin.top = static_cast<float>(bounds.Y * 72.0 / 2540.0);
+        const sal_Int32 width = std::max<sal_Int32>(1, (bounds.Width * 72 + 1270) / 2540);
+        const sal_Int32 height = std::max<sal_Int32>(1, (bounds.Height * 72 + 1270) / 2540);
+        auto context = session->Context();
+        uno::Reference<document::XExporter> exporter(
+            context->getServiceManager()->createInstanceWithContext(
+                "com.sun.star.drawing.GraphicExportFilter", context),
+            uno::UNO_QUERY_THROW);
+        exporter->setSourceDocument(uno::Reference<lang::XComponent>(target, uno::UNO_QUERY_THROW));
+        uno::Sequence<beans::PropertyValue> filterData(2);
+        filterData.getArray()[0].Name = "PixelWidth";
+        filterData.getArray()[0].Value <<= width;
+        filterData.getArray()[1].Name = "PixelHeight";
+        filterData.getArray()[1].Value <<= height;
+        uno::Sequence<beans::PropertyValue> arguments(3);
+        arguments.getArray()[0].Name = "MediaType";
+        arguments.getArray()[0].Value <<= rtl::OUString("image/png");
+        arguments.getArray()[1].Name = "URL";
+        arguments.getArray()[1].Value <<= ToOffice(FileUrl(file));
+        arguments.getArray()[2].Name = "FilterData";
+        arguments.getArray()[2].Value <<= filterData;
+        uno::Reference<document::XFilter>(exporter, uno::UNO_QUERY_THROW)->filter(arguments);
+        return origin;
+    }
+
     Origin ExportShape(const snapshot::ShapeRecord& shape, const std::string& path) override {
         const std::string what = "exporting the shape " + shape.name + " of " + fileName;
         CheckOpen(what);
         Origin origin;
         WriteAtomically(path, [&](const std::string& temporary) {
             session->Run(what, [&] {
-                uno::Reference<drawing::XShape> target = Find(shape);
-                // Not to be found in the copy: the original draws it, with its text.
-                if (!target.is())
-                    target = FindIn(document, shape);
-                if (!target.is())
-                    throw AutomationError(ErrorCode::Failed,
-                                          "the shape " + shape.name + " is gone");
-                uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
-                awt::Rectangle bounds;
-                props->getPropertyValue("BoundRect") >>= bounds;
-                origin.left = static_cast<float>(bounds.X * 72.0 / 2540.0);
-                origin.top = static_cast<float>(bounds.Y * 72.0 / 2540.0);
-                const sal_Int32 width = std::max<sal_Int32>(1, (bounds.Width * 72 + 1270) / 2540);
-                const sal_Int32 height = std::max<sal_Int32>(1, (bounds.Height * 72 + 1270) / 2540);
-                auto context = session->Context();
-                uno::Reference<document::XExporter> exporter(
-                    context->getServiceManager()->createInstanceWithContext(
-                        "com.sun.star.drawing.GraphicExportFilter", context),
-                    uno::UNO_QUERY_THROW);
-                exporter->setSourceDocument(
-                    uno::Reference<lang::XComponent>(target, uno::UNO_QUERY_THROW));
-                uno::Sequence<beans::PropertyValue> filterData(2);
-                filterData.getArray()[0].Name = "PixelWidth";
-                filterData.getArray()[0].Value <<= width;
-                filterData.getArray()[1].Name = "PixelHeight";
-                filterData.getArray()[1].Value <<= height;
-                uno::Sequence<beans::PropertyValue> arguments(3);
-                arguments.getArray()[0].Name = "MediaType";
-                arguments.getArray()[0].Value <<= rtl::OUString("image/png");
-                arguments.getArray()[1].Name = "URL";
-                arguments.getArray()[1].Value <<= ToOffice(FileUrl(temporary));
-                arguments.getArray()[2].Name = "FilterData";
-                arguments.getArray()[2].Value <<= filterData;
-                uno::Reference<document::XFilter>(exporter, uno::UNO_QUERY_THROW)
-                    ->filter(arguments);
+                auto draw = [&](const uno::Reference<drawing::XShape>& target) {
+                    if (!target.is()) {
+                        throw AutomationError(ErrorCode::Failed,
+                                              "the shape " + shape.name + " is gone");
+                    }
+                    origin = DrawShape(target, temporary);
+                    if (!fs::is_regular_file(temporary)) {
+                        throw AutomationError(ErrorCode::Failed,
+                                              "LibreOffice wrote nothing while " + what);
+                    }
+                };
+                const uno::Reference<drawing::XShape> target = Find(shape);
+                if (!copy.is()) {
+                    draw(target);
+                    return;
+                }
+                // In the copy, some shapes of decks in other formats cannot be drawn
+                // (the office refuses them as a source): the original draws them, with
+                // their text.
+                try {
+                    draw(target);
+                } catch (const uno::Exception&) {
+                    draw(FindIn(document, shape));
+                } catch (const AutomationError&) {
+                    draw(FindIn(document, shape));
+                }
             });
             if (!fs::is_regular_file(temporary))
                 throw AutomationError(ErrorCode::Failed, "LibreOffice wrote nothing while " + what);
