@@ -72,7 +72,9 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
     const float size = run.Font.Size;
     const float spaceWithin = paragraph.ParagraphFormat.SpaceWithin;
     const float baseline = run.baseline != 0 ? run.baseline : run.BoundTop + size * spaceWithin;
-    const float angle = run.angle;
+    // The layout gives the angle clockwise (vertical text: 90); display items turn
+    // counter-clockwise.
+    const float angle = -run.angle;
     const std::string text = DrawnText(run.Text);
 
     std::string refused;

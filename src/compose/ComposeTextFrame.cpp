@@ -53,8 +53,9 @@ void ComposeBullet(TextFrameComposition& frame, const ParagraphInfo& paragraph, 
     else
         text->addUtf16String(character);
 
-    // The label turns with the paragraph's text.
-    const float angle = paragraph.runs.empty() ? 0.0f : paragraph.runs.front().angle;
+    // The label turns with the paragraph's text (counter-clockwise, as display items
+    // turn; the layout gives the angle clockwise).
+    const float angle = paragraph.runs.empty() ? 0.0f : -paragraph.runs.front().angle;
     float x = paragraph.BoundLeft - kBulletIndent;
     float y = paragraph.BoundTop + size * paragraph.ParagraphFormat.SpaceWithin;
     if (!paragraph.labelText.empty()) {

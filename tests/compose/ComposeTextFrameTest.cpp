@@ -363,7 +363,7 @@ TEST(ComposeTextFrame, RotatedRunsTurnAboutTheirBaselineOriginWithTheirLinksAndB
     Deck deck;
     deck.layer.links = {{"http://example.com/", "Up", 0x00FF00}};
     ParagraphInfo p = Paragraph({TextRun("Up", 40, 100)}, true);
-    p.runs[0].angle = 90;
+    p.runs[0].angle = -90;  // the layout's angles are clockwise: this one turns up
     p.runs[0].baseline = 118;
     p.runs[0].link = "http://example.com/";
     p.labelText = "\xE2\x80\xA2";

@@ -142,7 +142,7 @@ void WriteAdvances(const MovieFolder& out) {
     lv::TextRunInfo natural = Run("IIIII", 20, 220, 60);
     lv::TextRunInfo turned = Run("IIII", 420, 330, 120);
     turned.advances = {30, 30, 30, 30};
-    turned.angle = 90;
+    turned.angle = -90;  // clockwise, as the layout gives it: a quarter turn up
     stage.compose({Paragraph({given}), Paragraph({natural}), Paragraph({turned})});
     // The reference: every glyph a text of its own at the run's point plus the advances
     // before it.
