@@ -49,18 +49,40 @@ void BlockInterrupts(sigset_t& set) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void WatchInterrupts(sigset_t set, lv::TerminalProgress& progress) {
+// The progress of the run, while it exists: the interrupt thread outlives it (it waits
+// for signals until the process ends), so it reaches the progress only through this.
+std::mutex g_progressMutex;
+lv::TerminalProgress* g_progress = nullptr;
+
+// Points g_progress at a run's progress for as long as this lives (declared after the
+// progress, so it lets go first).
+struct WatchedProgress {
+    explicit WatchedProgress(lv::TerminalProgress& progress) {
+        std::lock_guard<std::mutex> lock(g_progressMutex);
+        g_progress = &progress;
+    }
+    ~WatchedProgress() {
+        std::lock_guard<std::mutex> lock(g_progressMutex);
+        g_progress = nullptr;
+    }
+};
+
+void WatchInterrupts(sigset_t set) {
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0)
             continue;
+        std::lock_guard<std::mutex> lock(g_progressMutex);
         if (g_signal.exchange(signal) == 0) {
-            progress.CancelAll();
+            if (g_progress)
+                g_progress->CancelAll();
             continue;
         }
         lv::office::EndEveryLibreOffice();
-        for (const std::string& folder : progress.RunningTempFolders())
-            lv::RemoveTempFolder(folder);
+        if (g_progress) {
+            for (const std::string& folder : g_progress->RunningTempFolders())
+                lv::RemoveTempFolder(folder);
+        }
         const char text[] = "lumivane-convert: interrupted again; stopped at once\n";
         (void)!::write(STDERR_FILENO, text, sizeof text - 1);
         ::_exit(128 + signal);
@@ -182,7 +204,8 @@ int main(int argc, char** argv) {
     lv::TerminalProgress progress(STDERR_FILENO, ::isatty(STDERR_FILENO) != 0, options->quiet,
                                   static_cast<int>(files.size()), Interrupted);
     lv::SetReportSink(progress.Sink());
-    std::thread(WatchInterrupts, interrupts, std::ref(progress)).detach();
+    WatchedProgress watched(progress);
+    std::thread(WatchInterrupts, interrupts).detach();
 
     lv::ConversionHooks hooks;
     hooks.makeProgress = [&progress](const lv::ConversionJob& job) {

@@ -11,6 +11,7 @@
 #include "compose/PlaceSlide.h"
 #include "effects/RenderSlideTransition.h"
 #include "platform/Report.h"
+#include "swf/FrameLabel.h"
 #include "swf/Movie.h"
 
 namespace lv {
@@ -71,6 +72,10 @@ bool ComposeMovie(MovieComposer& composer, PresentationModel& model, const std::
         [](const std::string& text) { ReportError("MING-ERROR: " + text); }});
     const StageSize stage = StageOf(model);
     SetupMovie(movie, stage);
+    // Players that honour it leave a movie whose first frame carries this label out of
+    // printing.
+    if (composer.noPrint)
+        swf::AddFrameLabel(movie, "!#p");
     composer.movie = &movie;
     composer.stageItems.clear();
 
@@ -82,6 +87,15 @@ bool ComposeMovie(MovieComposer& composer, PresentationModel& model, const std::
     }
     if (composed && slides == 0)
         movie.nextFrame();  // a movie of one frame: only the play button
+    if (composed && slides > 0 && composer.blankEnd) {
+        // The stage without the last slide, stopped; a click on it plays on from the start.
+        for (swf::DisplayItem* item : composer.stageItems)
+            movie.remove(item);
+        composer.stageItems.clear();
+        if (auto stop = movie.compile("stop();"))
+            movie.addAction(*stop);
+        movie.nextFrame();
+    }
     if (!composed) {
         composer.stageItems.clear();
         composer.movie = nullptr;

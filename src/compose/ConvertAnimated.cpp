@@ -79,6 +79,8 @@ int ConvertAnimated(const AnimatedConversion& job) {
 
     MovieComposer composer;
     composer.progress = progress;
+    composer.noPrint = job.noPrint;
+    composer.blankEnd = job.blankEnd;
     if (!ComposeMovie(composer, model, job.swfPath))
         return 0;
     sounds.Keep();

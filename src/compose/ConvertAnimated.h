@@ -16,6 +16,8 @@ struct AnimatedConversion {
     // range, 1 is a step with its text. Returns 0 when the user cancelled.
     std::function<int(int, const std::string&, int)> progress;
     office::ApplicationFactory startOffice;  // empty: LibreOffice
+    bool noPrint = false;   // players that honour the "no print" label leave the movie out
+    bool blankEnd = false;  // the movie ends in an empty frame after the last slide
 };
 
 // Converts one presentation into one movie with its masters, shapes, pictures, native

@@ -20,6 +20,8 @@ struct MovieComposer {
     StageItems stageItems;                     // items of the slide on the stage
     SlideDepthCounter depths;                  // depths handed out on that slide
     std::string currentSoundMovie;             // sound movie found while composing a slide
+    bool noPrint = false;                      // the "no print" label on the first frame
+    bool blankEnd = false;                     // an empty, stopping frame after the last slide
     int currentSlide = 0;  // number of the slide being composed (from 1), 0 for a master
     // The conversion's progress (kind, text, number); returns 0 when cancelled.
     std::function<int(int, const std::string&, int)> progress;

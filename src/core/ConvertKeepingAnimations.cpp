@@ -32,6 +32,8 @@ JobOutcome ConvertKeepingAnimations(const ConversionJob& job, ProgressCallback& 
     conversion.swfPath = job.swfPath;
     conversion.outputFolder = job.outputFolder;
     conversion.startOffice = startOffice;
+    conversion.noPrint = job.NoPrint != 0;
+    conversion.blankEnd = job.BlankEnd != 0;
     conversion.progress = [&](int kind, const std::string& text, int number) {
         const int answer = progress.Report(kind, text, number);
         if (kind == kProgressStep && answer == 0)

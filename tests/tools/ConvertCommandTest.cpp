@@ -264,6 +264,25 @@ TEST_F(ConvertCommandTest, KeepAnimationsWritesOneMovieWithItsSoundMovie) {
     ExpectNothingLeftBehind();
 }
 
+// --no-print labels the first frame "!#p" and --blank-end adds one empty frame after the
+// last slide, in the animated movie as in the slide-image one.
+TEST_F(ConvertCommandTest, KeepAnimationsWithNoPrintAndBlankEnd) {
+    fs::create_directories(out);
+    ConverterResult plain = Run({"--defaults", "--quiet", "--keep-animations", "--output-dir",
+                                 out + "/plain", Fixture("objectmodel.pptx")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ConverterResult marked =
+        Run({"--defaults", "--quiet", "--keep-animations", "--no-print", "--blank-end",
+             "--output-dir", out + "/marked", Fixture("objectmodel.pptx")});
+    ASSERT_EQ(marked.exitCode, 0) << marked.err;
+    EXPECT_EQ(SwfFrames(out + "/marked/objectmodel.swf"),
+              SwfFrames(out + "/plain/objectmodel.swf") + 1);
+    const std::string label("!#p\0", 4);
+    EXPECT_EQ(test::ReadFile(out + "/plain/objectmodel.swf").find(label), std::string::npos);
+    EXPECT_NE(test::ReadFile(out + "/marked/objectmodel.swf").find(label), std::string::npos);
+    ExpectNothingLeftBehind();
+}
+
 // 300 slides, the last one building behind a mask, stay within the movie's depths.
 TEST_F(ConvertCommandTest, KeepAnimationsOfALongDeck) {
     ConverterResult r = Run(
@@ -274,20 +293,21 @@ TEST_F(ConvertCommandTest, KeepAnimationsOfALongDeck) {
     ExpectNothingLeftBehind();
 }
 
-// Ctrl-C while the deck is analysed (at slide 3 of 5) or composed leaves no movie, page,
+// Ctrl-C while the deck is analysed (at slide 3 of 5, at slide 150 of 300) leaves no movie, page,
 // sound movie, temporary file or office.
 TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
     struct Case {
         const char* deck;
         const char* at;
     };
+    // Composing takes well under a second, too quick to interrupt from outside reliably:
+    // the cancel inside the composition is proven by its own test.
     for (const Case& c : {Case{"animated.pptx", "Parsing Slide 3 of 5"},
-                          Case{"long.pptx", "Composing Slide 3 of 300"}}) {
+                          Case{"long.pptx", "Parsing Slide 150 of 300"}}) {
         SCOPED_TRACE(c.at);
         std::string errFile = root + "/animated.err";
         int exitCode = 0;
-        // Composing takes about a second: on a loaded machine the deck may be done before
-        // the signal arrives. Such a run proves nothing and is made again.
+        // A deck done before the signal arrived proves nothing: it is made again.
         for (int attempt = 0; attempt < 4; ++attempt) {
             fs::remove_all(out);
             pid_t pid = test::StartConverter(
