@@ -1,6 +1,8 @@
 // The analysis of the animation-preserving engine against the slide-image engine's whole
 // conversion of the same deck: per deck, the median wall time of `runs` analyses (office
-// start, loading, the walk with every picture and sound exported, office quit) and of
+// start, loading, the walk with every picture and sound exported, office quit; with the
+// medians of its parts: start and loading; the deck's model read in one pass and the
+// masters; the slides, with the quit) and of
 // `runs` whole slide-image conversions (640 × 480, JPEG quality 75, movie and page), run
 // in turns so that a change in the machine's load touches both alike. Prints one row per
 // deck with the ratio analysis / conversion (goal: at most 1); asserts nothing.
@@ -56,8 +58,17 @@ public:
     int Report(int, const std::string&, int) override { return 1; }
 };
 
-// One whole analysis, as the animation-preserving engine runs it; seconds, or -1.
-double Analyse(const std::string& deck, const std::string& out) {
+// One whole analysis, as the animation-preserving engine runs it.
+struct Analysis {
+    double total = -1;   // seconds; -1 when it failed
+    double open = 0;     // office start and loading, until the walk begins
+    double masters = 0;  // the walk up to the first slide
+    double slides = 0;   // the slides' steps (the model read, pictures and sounds exported)
+    size_t count = 0;    // slides
+};
+
+Analysis Analyse(const std::string& deck, const std::string& out) {
+    Analysis timing;
     const auto start = Clock::now();
     lv::JobTempFolder temp;
     lv::SoundConverter convert = [&](const std::string& wav, std::string& movie) {
@@ -65,11 +76,29 @@ double Analyse(const std::string& deck, const std::string& out) {
     };
     lv::PresentationModel model;
     lv::InitFallbackFonts(model);
-    lv::PresentationAnalyzer analyzer(
-        lv::office::LibreOfficeFactory(), [](int, const std::string&, int) { return 1; }, temp,
-        convert);
+    double firstSlide = -1;
+    auto progress = [&](int kind, const std::string& text, int) {
+        const double now = Seconds(start);
+        if (kind == lv::kAnalysisShow)
+            timing.open = now;
+        if (kind == lv::kAnalysisStep && firstSlide < 0 &&
+            text.find("Parsing Slide Master") == std::string::npos &&
+            text.find("Parsing Slide ") != std::string::npos)
+            firstSlide = now;
+        return 1;
+    };
+    lv::PresentationAnalyzer analyzer(lv::office::LibreOfficeFactory(), progress, temp, convert);
     const int result = analyzer.Analyze(deck, model);
-    return result == 1 ? Seconds(start) : -1;
+    const double end = Seconds(start);
+    if (result != 1)
+        return timing;
+    timing.total = end;
+    if (firstSlide < 0)
+        firstSlide = end;
+    timing.masters = firstSlide - timing.open;
+    timing.slides = end - firstSlide;
+    timing.count = model.slides.size();
+    return timing;
 }
 
 // One whole slide-image conversion into `out`; seconds, or -1.
@@ -111,14 +140,20 @@ int main(int argc, char** argv) {
     lv::SetReportSink(quiet);
     const fs::path out =
         fs::temp_directory_path() / ("lv-bench-analysis-" + std::to_string(getpid()));
-    std::printf("%-32s %5s %12s %14s %7s\n", "deck", "runs", "analysis s", "slide-image s",
-                "ratio");
+    std::printf("%-30s %4s %8s %9s %8s %8s %10s %13s %6s\n", "deck", "runs", "open s", "model s",
+                "slides s", "analysis", "per slide", "slide-image s", "ratio");
     for (const std::string& deck : decks) {
-        std::vector<double> analysed, converted;
+        std::vector<double> analysed, open, masters, slides, converted;
+        size_t count = 1;
         for (int i = 0; i < runs; ++i) {
             fs::remove_all(out);
             fs::create_directories(out);
-            analysed.push_back(Analyse(deck, out.string()));
+            const Analysis timing = Analyse(deck, out.string());
+            analysed.push_back(timing.total);
+            open.push_back(timing.open);
+            masters.push_back(timing.masters);
+            slides.push_back(timing.slides);
+            count = std::max<size_t>(1, timing.count);
             fs::remove_all(out);
             fs::create_directories(out);
             converted.push_back(Convert(deck, out.string()));
@@ -130,7 +165,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const double a = Median(analysed), c = Median(converted);
-        std::printf("%-32s %5d %12.2f %14.2f %7.2f\n", name.c_str(), runs, a, c, a / c);
+        std::printf("%-30s %4d %8.2f %9.2f %8.2f %8.2f %8.0f ms %13.2f %6.2f\n", name.c_str(), runs,
+                    Median(open), Median(masters), Median(slides), a,
+                    Median(slides) * 1000 / static_cast<double>(count), c, a / c);
         std::fflush(stdout);
     }
     fs::remove_all(out);
