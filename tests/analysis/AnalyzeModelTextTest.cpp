@@ -25,12 +25,30 @@
 namespace lv::test {
 namespace {
 
-const char* const kDecks[] = {
-    "fixture.ppt",       "fixture.pps",     "fixture.pptx",    "fixture.ppsx",
-    "fixture.odp",       "twelve.pptx",     "objectmodel.odp", "objectmodel.pptx",
-    "textlayout.odp",    "textlayout.pptx", "animated.pptx",   "sound-linked.odp",
-    "sound-linked.pptx", "sound-mp3.odp",   "sound-mp3.pptx",  "not-a-presentation.ppt",
-    "truncated.pptx",
+// Each deck with the expected text it gives: the slide-show forms (.pps, .ppsx) give the
+// model of the same deck saved as .ppt and .pptx.
+struct Deck {
+    const char* name;
+    const char* expected;
+};
+const Deck kDecks[] = {
+    {"fixture.ppt", "fixture.ppt"},
+    {"fixture.pps", "fixture.ppt"},
+    {"fixture.pptx", "fixture.pptx"},
+    {"fixture.ppsx", "fixture.pptx"},
+    {"fixture.odp", "fixture.odp"},
+    {"twelve.pptx", "twelve.pptx"},
+    {"objectmodel.odp", "objectmodel.odp"},
+    {"objectmodel.pptx", "objectmodel.pptx"},
+    {"textlayout.odp", "textlayout.odp"},
+    {"textlayout.pptx", "textlayout.pptx"},
+    {"animated.pptx", "animated.pptx"},
+    {"sound-linked.odp", "sound-linked.odp"},
+    {"sound-linked.pptx", "sound-linked.pptx"},
+    {"sound-mp3.odp", "sound-mp3.odp"},
+    {"sound-mp3.pptx", "sound-mp3.pptx"},
+    {"not-a-presentation.ppt", "not-a-presentation.ppt"},
+    {"truncated.pptx", "truncated.pptx"},
 };
 
 // Every occurrence of `from` in `text` replaced by `to`.
@@ -77,7 +95,8 @@ TEST(AnalyzeModelTextTest, EveryFixtureDeckGivesItsExpectedModel) {
     const bool writing = write && *write;
     const std::string decks = SourceDir() + "/tests/fixtures/decks/";
     std::unique_ptr<office::Application> office = office::LibreOfficeApplication::Start();
-    for (const char* name : kDecks) {
+    for (const Deck& deck : kDecks) {
+        const std::string name = deck.name;
         SCOPED_TRACE(name);
         auto reports = ReportLog::Install();
         PresentationModel model;
@@ -102,8 +121,9 @@ TEST(AnalyzeModelTextTest, EveryFixtureDeckGivesItsExpectedModel) {
             office->Quit();
             office = office::LibreOfficeApplication::Start();
         }
-        const std::string expected = SourceDir() + "/tests/analysis/expected/" + name + ".txt";
-        if (writing) {
+        const std::string expected =
+            SourceDir() + "/tests/analysis/expected/" + deck.expected + ".txt";
+        if (writing && name == deck.expected) {
             WriteFile(expected, text);
             continue;
         }
