@@ -16,6 +16,9 @@ Writes, from the checkout's root:
   tests/fixtures/decks/animated.pptx  five slides with click builds, transitions, a slide
       sound and a link; long.pptx  300 slides, the last one building behind a mask
       (fixture_animated.py; "make-fixtures.py animated" makes only these two)
+  tests/fixtures/decks/sound-linked.{odp,pptx} with sound-linked.wav, sound-mp3.{odp,pptx}
+      a slide sound linked to a WAVE file beside the decks, and an embedded MP3
+      (fixture_sounds.py; "make-fixtures.py sounds" makes only these)
   tests/fixtures/decks/textlayout.{odp,pptx}  four slides of text whose layout the office
       layer reads: line spacing, alignment, lists, tabs, superscript, fonts, a link,
       Cyrillic and CJK, rotated and vertical text (fixture_textlayout.py)
@@ -40,6 +43,7 @@ from com.sun.star.awt import Point, Size
 
 from fixture_animated import add_builds, build_animated, build_long, embed_sounds
 from fixture_objectmodel import build_objectmodel
+from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
 from lo_office import Office, file_url, props
 
@@ -423,9 +427,41 @@ def main_animated():
     return 0
 
 
+def sound_decks(office, work):
+    """Writes the sound decks; returns their manifest lines."""
+    return make_sound_decks(office, lambda: Deck(office, W43, H43),
+                            (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY), DECKS, work)
+
+
+def replace_manifest_lines(lines):
+    """Puts `lines` into the manifest in place of the lines of the same files."""
+    path = os.path.join(DECKS, "manifest.tsv")
+    names = [line.split("\t")[0] for line in lines]
+    with open(path) as f:
+        kept = [line for line in f.read().splitlines() if line.split("\t")[0] not in names]
+    with open(path, "w") as f:
+        f.write("\n".join(kept + lines) + "\n")
+    print("\n".join(lines))
+
+
+def main_sounds():
+    """Only the sound decks; their lines of the manifest are replaced."""
+    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
+    office = Office("lvfixtures")
+    try:
+        lines = sound_decks(office, work)
+    finally:
+        office.close()
+        shutil.rmtree(work, ignore_errors=True)
+    replace_manifest_lines(lines)
+    return 0
+
+
 def main():
     if sys.argv[1:] == ["animated"]:
         return main_animated()
+    if sys.argv[1:] == ["sounds"]:
+        return main_sounds()
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")
@@ -450,6 +486,7 @@ def main():
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()
         animation_lines = make_animation_decks(office, work)
+        sound_lines = sound_decks(office, work)
 
         expected = {"fixture" + ext: FIXTURE_SLIDES
                     for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp")}
@@ -476,6 +513,7 @@ def main():
     with open(os.path.join(DECKS, "truncated.pptx"), "wb") as f:
         f.write(data[:len(data) // 2])
     manifest.extend(animation_lines)
+    manifest.extend(sound_lines)
     manifest.append("not-a-presentation.ppt\t-\t-\tplain text")
     manifest.append("truncated.pptx\t-\t-\tfirst %d of %d bytes of fixture.pptx"
                     % (len(data) // 2, len(data)))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 
 #include "analysis/TextAnalysis.h"
 #include "analysis/TimingAnalysis.h"
@@ -147,20 +148,28 @@ bool PlaceholderNeedsPicture(int32_t type) {
            type < office::ppPlaceholderTitle || type > office::ppPlaceholderDate;
 }
 
-// The embedded sound of a media shape as a sound movie: a WAV as it is, an MP3 (the usual
-// audio of .pptx decks) decoded to a WAV first; other formats are left out with a notice.
-// False when the conversion failed.
+// The sound of a media shape as a sound movie: a WAV as it is, an MP3 (the usual audio of
+// .pptx decks) decoded to a WAV first; other formats are left out with a notice. An
+// embedded sound is exported into the job's folder; a linked one is read where it lies,
+// and only when that is a local file (it is never deleted). False when the conversion
+// failed.
 bool ConvertMediaSound(AnalysisContext& context, const office::SoundFormat& sound,
                        std::string& soundMovie) {
-    if (sound.Type() == 2) {
-        std::string wav = context.temp.NewFileName("lv", ".wav");
-        sound.Export(wav);
-        return context.convertSound(wav, soundMovie);
-    }
     if (sound.Type() == 0)
         return true;
-    std::string file = context.temp.NewFileName("lv", ".snd");
-    sound.Export(file);
+    std::string file = sound.SourceFullName();
+    if (!file.empty()) {
+        std::error_code error;
+        if (file.front() != '/' || !std::filesystem::is_regular_file(file, error)) {
+            ReportError("Failed to open sound file, skipped!", ReportKind::Notice);
+            return true;
+        }
+    } else {
+        file = context.temp.NewFileName("lv", sound.Type() == 2 ? ".wav" : ".snd");
+        sound.Export(file);
+    }
+    if (sound.Type() == 2)
+        return context.convertSound(file, soundMovie);
     if (!LooksLikeMp3(file)) {
         ReportError("Unsupported sound format, will be ignored!", ReportKind::Notice);
         return true;

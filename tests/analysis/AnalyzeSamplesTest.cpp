@@ -19,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands out one running office to every analysis, so that the samples do not each pay
-// for a start; Quit leaves it running (the test quits it at the end).
-class SharedOffice : public office::Application {
-public:
-    explicit SharedOffice(office::Application& office) : office_(office) {}
-    std::unique_ptr<office::Presentations> Presentations() override {
-        return office_.Presentations();
-    }
-    void Quit() override {}
-
-private:
-    office::Application& office_;
-};
-
 TEST(AnalyzeSamplesTest, EverySampleGivesAModelOrOneClearError) {
     const std::string samples = SamplesDir();
     if (samples.empty())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/AnalysisProgress.h"
+#include "office/Application.h"
 #include "office/ObjectModelValues.h"
 #include "office/fake/FakeOffice.h"
 #include "platform/Report.h"
@@ -40,6 +41,20 @@ struct ProgressLog {
         };
     }
     int Steps() const;
+};
+
+// Hands out one running office to every analysis, so that a test of many decks does not
+// pay for a start each time; Quit leaves it running (the test quits it at the end).
+class SharedOffice : public office::Application {
+public:
+    explicit SharedOffice(office::Application& office) : office_(office) {}
+    std::unique_ptr<office::Presentations> Presentations() override {
+        return office_.Presentations();
+    }
+    void Quit() override {}
+
+private:
+    office::Application& office_;
 };
 
 // Collects the reports made while it is installed, instead of printing them.

@@ -305,6 +305,76 @@ TEST_F(ShapeAnalysisTest, LinkedObjectsOtherThanWavAreIgnoredWithANotice) {
     EXPECT_EQ(notices[0], "Unsupported Linked OLE Object, will be ignored!");
 }
 
+// A media sound reaches the sound conversion from the job's folder when it is embedded,
+// and from where it lies when it is linked to a local file (never exported, copied or
+// deleted); a link the analysis cannot read and a format it does not know leave the
+// slide without a sound, with a notice.
+TEST(MediaSoundTest, EmbeddedAndLinkedSoundsReachTheConversion) {
+    const std::string dir = MakeTempDir("media");
+    const std::string linkedWav = dir + "/beside.wav";
+    WriteFile(linkedWav, "RIFF....WAVEfmt ");
+    struct Case {
+        const char* what;
+        int type;
+        std::string source;
+        std::string converted;  // the path the conversion gets: "temp" for the job's folder
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"embedded WAV", 2, "", "temp", nullptr},
+        {"linked WAV", 2, linkedWav, linkedWav, nullptr},
+        {"linked, missing", 1, dir + "/gone.mp3", "", "Failed to open sound file, skipped!"},
+        {"linked, not local", 1, "https://example.org/a.wav", "",
+         "Failed to open sound file, skipped!"},
+        {"linked, relative", 2, "beside.wav", "", "Failed to open sound file, skipped!"},
+        {"embedded, unknown bytes", 1, "", "", "Unsupported sound format, will be ignored!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reports = ReportLog::Install();
+        ShapeRecord media = Shape("tone", office::msoMedia);
+        media.mediaType = 2;
+        media.sound.type = c.type;
+        media.sound.sourceFullName = c.source;
+        office::FakeDeck deck = DeckWith(1);
+        deck.model.slides[0].shapes = {media};
+        office::FakeOffice office;
+        office.AddDeck(kPath, deck);
+        JobTempFolder temp;
+        std::vector<std::string> converted;
+        SoundConverter convert = [&](const std::string& wav, std::string& movie) {
+            converted.push_back(wav);
+            movie = dir + "/talk_snd0001.swf";
+            return true;
+        };
+        ProgressLog progress;
+        PresentationModel model;
+        PresentationAnalyzer analyzer(office.Factory(), progress.Callback(), temp, convert);
+        ASSERT_EQ(analyzer.Analyze(kPath, model), 1);
+        EXPECT_EQ(office.CountCalls("SoundFormat.Export"), c.source.empty() ? 1 : 0);
+        if (c.converted.empty()) {
+            EXPECT_TRUE(converted.empty());
+            EXPECT_TRUE(model.slides[0].Shapes[0].exportedFile.empty());
+        } else {
+            ASSERT_EQ(converted.size(), 1u);
+            if (c.converted == "temp") {
+                EXPECT_EQ(std::filesystem::path(converted[0]).parent_path(), temp.path());
+            } else {
+                EXPECT_EQ(converted[0], c.converted);
+            }
+            EXPECT_EQ(model.slides[0].Shapes[0].exportedFile, dir + "/talk_snd0001.swf");
+        }
+        auto notices = reports->Texts(ReportKind::Notice);
+        ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(notices[0], c.notice);
+        }
+        EXPECT_TRUE(reports->Texts(ReportKind::Error).empty());
+        SetReportSink(nullptr);
+    }
+    EXPECT_EQ(ReadFile(linkedWav), "RIFF....WAVEfmt ");
+}
+
 TEST_F(ShapeAnalysisTest, BuildsKeepTheirValuesAndOrderOnlyWhenAnimated) {
     ShapeRecord still = Shape("still", office::msoAutoShape);
     still.animation.animationOrder = 4;  // not animated: the order is not read
