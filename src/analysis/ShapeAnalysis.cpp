@@ -161,7 +161,10 @@ bool ConvertMediaSound(AnalysisContext& context, const office::SoundFormat& soun
     if (!file.empty()) {
         std::error_code error;
         if (file.front() != '/' || !std::filesystem::is_regular_file(file, error)) {
-            ReportError("Failed to open sound file, skipped!", ReportKind::Notice);
+            // A WAV gets the wave converter's own words for a file it cannot open.
+            ReportError(sound.Type() == 2 ? "Failed to open wave file, skipped!"
+                                          : "Failed to open sound file, skipped!",
+                        ReportKind::Notice);
             return true;
         }
     } else {

@@ -326,7 +326,7 @@ TEST(MediaSoundTest, EmbeddedAndLinkedSoundsReachTheConversion) {
         {"linked, missing", 1, dir + "/gone.mp3", "", "Failed to open sound file, skipped!"},
         {"linked, not local", 1, "https://example.org/a.wav", "",
          "Failed to open sound file, skipped!"},
-        {"linked, relative", 2, "beside.wav", "", "Failed to open sound file, skipped!"},
+        {"linked, relative", 2, "beside.wav", "", "Failed to open wave file, skipped!"},
         {"embedded, unknown bytes", 1, "", "", "Unsupported sound format, will be ignored!"},
     };
     for (const Case& c : cases) {
