@@ -31,7 +31,7 @@ public:
     TextRange Runs(int32_t start = -1, int32_t length = -1) const;
 
     std::string Text() const;
-    // Replaces the range's characters on a copy of the document (a live call).
+    // Replaces the range's characters in the open document, never in the file (a live call).
     void Text(const std::string& text) const;
     int32_t Start() const;
     int32_t Length() const;

@@ -251,7 +251,7 @@ TEST_P(ObjectModelLibreOfficeTest, ExportsAShapeAtOnePixelPerPoint) {
     EXPECT_FALSE(fs::exists(path + ".lvpart"));
 }
 
-TEST_P(ObjectModelLibreOfficeTest, TextWritesChangeACopyThatExportsDraw) {
+TEST_P(ObjectModelLibreOfficeTest, TextWritesChangeWhatExportsDrawNotTheFile) {
     Shape body = SlideAt(3).Shapes().Item(2);
     const std::string folder = test::MakeTempDir("text-write");
     auto bytes = [](const std::string& path) {

@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XExporter.hpp>
 #include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/document/XStorageBasedDocument.hpp>
@@ -19,18 +17,15 @@
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
 #include <com/sun/star/embed/ElementModes.hpp>
 #include <com/sun/star/embed/XStorage.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
 #include <com/sun/star/io/XOutputStream.hpp>
 #include <com/sun/star/io/XSeekable.hpp>
-#include <com/sun/star/io/XSequenceOutputStream.hpp>
 #include <com/sun/star/io/XStream.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
 #include <com/sun/star/task/XJob.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
 
 #include "office/libreoffice/FileUrl.h"
 #include "office/libreoffice/reader/Walk.h"
@@ -69,70 +64,6 @@ struct DeckModelCache::Live : LiveDocument {
     uno::Reference<lang::XComponent> document;
     std::string fileName;
     bool closed = false;
-    // The copy of the document that text writes change (made at the first write);
-    // exports draw from it from then on, so that pictures show the written text.
-    uno::Reference<lang::XComponent> copy;
-
-    ~Live() { CloseCopy(); }
-
-    void CloseCopy() {
-        if (!copy.is())
-            return;
-        auto closing = copy;
-        copy.clear();
-        session->Untrack(closing);
-        try {
-            session->Run("closing the copy of " + fileName, [&] {
-                uno::Reference<util::XCloseable> closeable(closing, uno::UNO_QUERY);
-                if (closeable.is())
-                    closeable->close(true);
-            });
-        } catch (const AutomationError&) {
-            // A closing office takes its documents with it.
-        }
-    }
-
-    // Copies the document in memory: stored as OpenDocument into a byte stream in the
-    // office and loaded hidden from it. The user's file is never written.
-    void MakeCopy() {
-        session->Run("copying " + fileName + " in memory", [&] {
-            auto context = session->Context();
-            uno::Reference<io::XOutputStream> out(
-                context->getServiceManager()->createInstanceWithContext(
-                    "com.sun.star.io.SequenceOutputStream", context),
-                uno::UNO_QUERY_THROW);
-            uno::Sequence<beans::PropertyValue> store(2);
-            store.getArray()[0].Name = "FilterName";
-            store.getArray()[0].Value <<= rtl::OUString("impress8");
-            store.getArray()[1].Name = "OutputStream";
-            store.getArray()[1].Value <<= out;
-            uno::Reference<frame::XStorable>(document, uno::UNO_QUERY_THROW)
-                ->storeToURL("private:stream", store);
-            uno::Sequence<sal_Int8> bytes =
-                uno::Reference<io::XSequenceOutputStream>(out, uno::UNO_QUERY_THROW)
-                    ->getWrittenBytes();
-            uno::Sequence<uno::Any> streamArguments(1);
-            streamArguments.getArray()[0] <<= bytes;
-            uno::Reference<io::XInputStream> in(
-                context->getServiceManager()->createInstanceWithArgumentsAndContext(
-                    "com.sun.star.io.SequenceInputStream", streamArguments, context),
-                uno::UNO_QUERY_THROW);
-            uno::Sequence<beans::PropertyValue> load(3);
-            load.getArray()[0].Name = "InputStream";
-            load.getArray()[0].Value <<= in;
-            load.getArray()[1].Name = "Hidden";
-            load.getArray()[1].Value <<= true;
-            load.getArray()[2].Name = "FilterName";
-            load.getArray()[2].Value <<= rtl::OUString("impress8");
-            copy = session->Desktop()->loadComponentFromURL("private:stream", "_blank", 0, load);
-        });
-        if (!copy.is()) {
-            throw AutomationError(ErrorCode::Failed,
-                                  "LibreOffice could not copy " + fileName + " in memory");
-        }
-        session->Track(copy);
-    }
-
     void CheckOpen(const std::string& what) const {
         if (closed) {
             throw AutomationError(ErrorCode::Failed,
@@ -176,45 +107,12 @@ struct DeckModelCache::Live : LiveDocument {
         return page;
     }
 
-    static std::string NameOf(const uno::Reference<drawing::XShape>& shape) {
-        uno::Reference<container::XNamed> named(shape, uno::UNO_QUERY);
-        return named.is() ? FromOffice(named->getName()) : "";
-    }
-
-    // The shapes named `name` under `shapes`, groups searched too.
-    static void Named(const uno::Reference<container::XIndexAccess>& shapes,
-                      const std::string& name, std::vector<uno::Reference<drawing::XShape>>& out) {
-        for (sal_Int32 i = 0; shapes.is() && i < shapes->getCount(); ++i) {
-            uno::Reference<drawing::XShape> shape;
-            shapes->getByIndex(i) >>= shape;
-            if (NameOf(shape) == name)
-                out.push_back(shape);
-            Named(uno::Reference<container::XIndexAccess>(shape, uno::UNO_QUERY), name, out);
-        }
-    }
-
-    // The shape a record names, in the copy once there is one. The copy went through the
-    // office's own format, where a shape may sit at another index (shapes that format
-    // drops or adds): the shape at the record's path counts only when its name is the
-    // record's, else the one shape of that name on the page; none when it is not found.
+    // The shape a record names: its page, then the index path through groups.
     uno::Reference<drawing::XShape> Find(const snapshot::ShapeRecord& shape) {
-        if (!copy.is()) {
-            uno::Reference<drawing::XShape> found = FindIn(document, shape);
-            if (!found.is())
-                throw AutomationError(ErrorCode::Failed, "the shape " + shape.name + " is gone");
-            return found;
-        }
-        uno::Reference<drawing::XShape> found = FindIn(copy, shape);
-        if (found.is() && NameOf(found) == shape.name)
-            return found;
-        std::vector<uno::Reference<drawing::XShape>> named;
-        if (!shape.name.empty()) {
-            Named(uno::Reference<container::XIndexAccess>(PageOf(copy, shape), uno::UNO_QUERY),
-                  shape.name, named);
-        }
-        if (named.size() == 1)
-            return named.front();
-        return {};
+        uno::Reference<drawing::XShape> found = FindIn(document, shape);
+        if (!found.is())
+            throw AutomationError(ErrorCode::Failed, "the shape " + shape.name + " is gone");
+        return found;
     }
 
     // Draws `target` as a PNG at one pixel per point into `file`; returns the picture's
@@ -255,34 +153,7 @@ struct DeckModelCache::Live : LiveDocument {
         CheckOpen(what);
         Origin origin;
         WriteAtomically(path, [&](const std::string& temporary) {
-            session->Run(what, [&] {
-                auto draw = [&](const uno::Reference<drawing::XShape>& target) {
-                    if (!target.is()) {
-                        throw AutomationError(ErrorCode::Failed,
-                                              "the shape " + shape.name + " is gone");
-                    }
-                    origin = DrawShape(target, temporary);
-                    if (!fs::is_regular_file(temporary)) {
-                        throw AutomationError(ErrorCode::Failed,
-                                              "LibreOffice wrote nothing while " + what);
-                    }
-                };
-                const uno::Reference<drawing::XShape> target = Find(shape);
-                if (!copy.is()) {
-                    draw(target);
-                    return;
-                }
-                // In the copy, some shapes of decks in other formats cannot be drawn
-                // (the office refuses them as a source): the original draws them, with
-                // their text.
-                try {
-                    draw(target);
-                } catch (const uno::Exception&) {
-                    draw(FindIn(document, shape));
-                } catch (const AutomationError&) {
-                    draw(FindIn(document, shape));
-                }
-            });
+            session->Run(what, [&] { origin = DrawShape(Find(shape), temporary); });
             if (!fs::is_regular_file(temporary))
                 throw AutomationError(ErrorCode::Failed, "LibreOffice wrote nothing while " + what);
         });
@@ -293,11 +164,9 @@ struct DeckModelCache::Live : LiveDocument {
                  const std::string& text) override {
         const std::string what = "changing the text of " + shape.name + " in " + fileName;
         CheckOpen(what);
-        if (!copy.is())
-            MakeCopy();
+        // The open document is changed itself: it is never stored, so the user's file keeps
+        // its text, and every later export draws what was written.
         session->Run(what, [&] {
-            // A shape the copy does not hold recognisably keeps its text: its picture then
-            // comes from the original document.
             uno::Reference<text::XText> target(Find(shape), uno::UNO_QUERY);
             if (!target.is())
                 return;
@@ -436,7 +305,6 @@ ModelPtr DeckModelCache::Get() {
 void DeckModelCache::Close() {
     std::lock_guard<std::mutex> lock(mutex_);
     live_->closed = true;
-    live_->CloseCopy();
 }
 
 }  // namespace lv::office
