@@ -151,8 +151,8 @@ def named(shape, name):
 
 
 def build_animated(deck, layouts, work):
-    """Five slides: a title; two click builds over a static box; a slide sound; a link;
-    an end slide entered by a cover. Returns the deck and its builds for add_builds."""
+    """Five slides: a title; two click builds over a static box; a slide sound; a link
+    and a text box whose click opens an address; an end slide entered by a cover. Returns the deck and its builds for add_builds."""
     title_layout, _, title_only = layouts
     none = uno.Enum("com.sun.star.drawing.LineStyle", "NONE")
 
@@ -194,6 +194,10 @@ def build_animated(deck, layouts, work):
     field.Representation = "the example site"
     box.Text.insertTextContent(box.Text.getEnd(), field, False)
     named(box, "Link box")
+    action = deck.text_box(s, "Open the action", 2540, 10160, 12700, 1905, size=28)
+    action.OnClick = uno.Enum("com.sun.star.presentation.ClickAction", "DOCUMENT")
+    action.Bookmark = "https://example.org/action"
+    named(action, "Action box")
 
     s = deck.slide(title_layout)
     deck.title(s, "The end")
@@ -205,6 +209,35 @@ def build_animated(deck, layouts, work):
 
     builds = {2: [("Build A", FLY_FROM_LEFT), ("Build B", APPEAR)]}
     return deck, builds
+
+
+def build_footers(deck, layouts):
+    """Three slides with footers, dates and slide numbers from the master: 1 its own footer
+    text and a fixed date; 2 its own footer text and the current date (MM/DD/YY); 3 all
+    of them hidden. The master's placeholders are moved onto the 4:3 page."""
+    _, _, title_only = layouts
+    for n in range(1, 4):
+        s = deck.slide(title_only)
+        deck.title(s, "Footers %d" % n)
+        shown = n != 3
+        s.IsFooterVisible = shown
+        s.FooterText = "Footer of slide %d" % n
+        s.IsDateTimeVisible = shown
+        s.IsDateTimeFixed = n == 1
+        s.DateTimeText = "1 May 2024"
+        s.DateTimeFormat = 4  # MM/DD/YY, no time
+        s.IsPageNumberVisible = shown
+    master = s.MasterPage
+    places = {"DateTimeShape": (1270, 5080), "FooterShape": (8890, 7620),
+              "SlideNumberShape": (19050, 5080)}
+    for i in range(master.Count):
+        shape = master.getByIndex(i)
+        kind = shape.ShapeType.rsplit(".", 1)[-1]
+        if kind in places:
+            x, w = places[kind]
+            shape.Position = uno.createUnoStruct("com.sun.star.awt.Point", x, 17145)
+            shape.Size = uno.createUnoStruct("com.sun.star.awt.Size", w, 1270)
+    return deck, {}
 
 
 def build_long(deck, layouts, count=300):

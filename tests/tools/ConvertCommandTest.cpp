@@ -294,17 +294,20 @@ TEST_F(ConvertCommandTest, KeepAnimationsOfALongDeck) {
 }
 
 // Ctrl-C while the deck is analysed (at slide 3 of 5, at slide 150 of 300) leaves no movie, page,
-// sound movie, temporary file or office.
+// sound movie, temporary file or office; so does a second Ctrl-C that ends the converter at
+// once while the first one's cancel runs.
 TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
     struct Case {
         const char* deck;
         const char* at;
+        int signals;
     };
     // Composing takes well under a second, too quick to interrupt from outside reliably:
     // the cancel inside the composition is proven by its own test.
-    for (const Case& c : {Case{"animated.pptx", "Parsing Slide 3 of 5"},
-                          Case{"long.pptx", "Parsing Slide 150 of 300"}}) {
-        SCOPED_TRACE(c.at);
+    for (const Case& c : {Case{"animated.pptx", "Parsing Slide 3 of 5", 1},
+                          Case{"long.pptx", "Parsing Slide 150 of 300", 1},
+                          Case{"long.pptx", "Parsing Slide 150 of 300", 2}}) {
+        SCOPED_TRACE(std::string(c.at) + ", signals: " + std::to_string(c.signals));
         std::string errFile = root + "/animated.err";
         int exitCode = 0;
         // A deck done before the signal arrived proves nothing: it is made again.
@@ -317,14 +320,19 @@ TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
             while (test::ReadFile(errFile).find(c.at) == std::string::npos &&
                    std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ::kill(pid, SIGINT);
+            for (int i = 0; i < c.signals; ++i) {
+                // Apart, so that the two are not taken as one.
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ::kill(pid, SIGINT);
+            }
             exitCode = test::WaitConverter(pid);
             if (test::ReadFile(errFile).find("1 of 1 decks converted") == std::string::npos)
                 break;
         }
         EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
-        EXPECT_NE(test::ReadFile(errFile).find("Cancelled "), std::string::npos)
-            << test::ReadFile(errFile);
+        const char* said = c.signals == 1 ? "Cancelled " : "interrupted again";
+        EXPECT_NE(test::ReadFile(errFile).find(said), std::string::npos) << test::ReadFile(errFile);
         EXPECT_EQ(test::TreeListing(out), std::vector<std::string>{});
         ExpectNothingLeftBehind();
     }
