@@ -93,6 +93,38 @@ def add_builds(path, builds):
     os.replace(tmp, path)
 
 
+def add_click_links(path, links):
+    """Gives shapes of a saved .pptx a click that opens an address, as PowerPoint writes it
+    (LibreOffice's OOXML export leaves click actions out). links: {slide number: [(shape
+    name, address), ...]}."""
+    tmp = path + ".zip"
+    with zipfile.ZipFile(path) as source, zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            slide = re.fullmatch(r"ppt/slides/slide(\d+)\.xml", item.filename)
+            rels = re.fullmatch(r"ppt/slides/_rels/slide(\d+)\.xml\.rels", item.filename)
+            if slide and int(slide.group(1)) in links:
+                text = data.decode("utf-8")
+                for k, (name, _) in enumerate(links[int(slide.group(1))]):
+                    pattern = r'(<p:cNvPr id="\d+" name="%s")(/>|>)' % re.escape(name)
+                    if not re.search(pattern, text):
+                        raise RuntimeError("no shape %r on slide %s" % (name, slide.group(1)))
+                    link = '<a:hlinkClick r:id="rIdClick%d"/>' % k
+                    text = re.sub(pattern, lambda m: m.group(1) + ">" + link + (
+                        "</p:cNvPr>" if m.group(2) == "/>" else ""), text, count=1)
+                data = text.encode("utf-8")
+            elif rels and int(rels.group(1)) in links:
+                text = data.decode("utf-8")
+                added = "".join(
+                    '<Relationship Id="rIdClick%d" Type="http://schemas.openxmlformats.org/'
+                    'officeDocument/2006/relationships/hyperlink" Target="%s" '
+                    'TargetMode="External"/>' % (k, address)
+                    for k, (_, address) in enumerate(links[int(rels.group(1))]))
+                data = text.replace("</Relationships>", added + "</Relationships>").encode("utf-8")
+            out.writestr(item, data)
+    os.replace(tmp, path)
+
+
 def embed_sounds(path):
     """Embeds the WAVE files a saved .pptx links to (LibreOffice exports a media shape as a
     link to its file) into the package as ppt/media/soundN.wav, as PowerPoint stores an
@@ -194,10 +226,8 @@ def build_animated(deck, layouts, work):
     field.Representation = "the example site"
     box.Text.insertTextContent(box.Text.getEnd(), field, False)
     named(box, "Link box")
-    action = deck.text_box(s, "Open the action", 2540, 10160, 12700, 1905, size=28)
-    action.OnClick = uno.Enum("com.sun.star.presentation.ClickAction", "DOCUMENT")
-    action.Bookmark = "https://example.org/action"
-    named(action, "Action box")
+    # Its click (opening https://example.org/action) is written in by add_click_links.
+    named(deck.text_box(s, "Open the action", 2540, 10160, 12700, 1905, size=28), "Action box")
 
     s = deck.slide(title_layout)
     deck.title(s, "The end")

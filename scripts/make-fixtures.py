@@ -38,7 +38,8 @@ import zipfile
 import uno
 from com.sun.star.awt import Point, Size
 
-from fixture_animated import add_builds, build_animated, build_footers, build_long, embed_sounds
+from fixture_animated import (add_builds, add_click_links, build_animated, build_footers,
+                              build_long, embed_sounds)
 from fixture_objectmodel import build_objectmodel
 from fixture_textlayout import build_textlayout
 from lo_office import Office, file_url, props
@@ -398,6 +399,8 @@ def make_animation_decks(office, work):
         deck.save(path)
         deck.close()
         add_builds(path, builds)
+        if name == "animated.pptx":
+            add_click_links(path, {4: [("Action box", "https://example.org/action")]})
         embed_sounds(path)
         got = read_back(office, path)
         lines.append("%s\t%d\t-\tclick builds on slides %s" % (

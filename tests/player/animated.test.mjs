@@ -96,6 +96,7 @@ describe("animated movies in Ruffle", () => {
     for (const button of swf.tags.filter((t) => t.type === TagType.DefineButton)) {
       const script = Buffer.concat(button.actions.map((a) => Buffer.from(a.actions))).toString("latin1");
       const address = /https?:[^\0]*/.exec(script)?.[0];
+      if (!address) continue; // the stage-wide button that plays on
       const placed = swf.placements().find((p) => p.characterId === button.id && p.depth >= 8002 && p.depth <= 16001);
       const hit = button.records.find((r) => r.stateHitTest);
       const bounds = swf.character(hit.characterId).bounds;
@@ -115,6 +116,9 @@ describe("animated movies in Ruffle", () => {
     for (const area of areas) {
       const before = player.dialogs().length;
       await player.click(area.x, area.y);
+      // The player raises the dialog a little later on a busy machine.
+      for (let waited = 0; waited < 5000 && player.dialogs().length === before; waited += 100)
+        await player.waitMs(100);
       await player.waitMs(300);
       const raised = player.dialogs().slice(before);
       assert.equal(raised.length, 1, `${area.address} at ${area.x},${area.y}: ${JSON.stringify(raised)}`);
