@@ -243,8 +243,9 @@ def build_animated(deck, layouts, work):
 
 def build_footers(deck, layouts):
     """Three slides with footers, dates and slide numbers from the master: 1 its own footer
-    text and a fixed date; 2 its own footer text and the current date (MM/DD/YY); 3 all
-    of them hidden. The master's placeholders are moved onto the 4:3 page."""
+    text and a fixed date; 2 its own footer text, the current date (MM/DD/YY) and a
+    gradient background of its own; 3 all of them hidden. The master's placeholders are
+    moved onto the 4:3 page."""
     _, _, title_only = layouts
     for n in range(1, 4):
         s = deck.slide(title_only)
@@ -257,6 +258,17 @@ def build_footers(deck, layouts):
         s.DateTimeText = "1 May 2024"
         s.DateTimeFormat = 4  # MM/DD/YY, no time
         s.IsPageNumberVisible = shown
+        if n == 2:
+            # A background of its own that no plain colour can show.
+            background = deck.doc.createInstance("com.sun.star.drawing.Background")
+            background.FillStyle = uno.Enum("com.sun.star.drawing.FillStyle", "GRADIENT")
+            gradient = uno.createUnoStruct("com.sun.star.awt.Gradient")
+            gradient.Style = uno.Enum("com.sun.star.awt.GradientStyle", "LINEAR")
+            gradient.StartColor = 0xFFFFFF
+            gradient.EndColor = 0x99CCFF
+            gradient.StartIntensity = gradient.EndIntensity = 100
+            background.FillGradient = gradient
+            s.Background = background
     master = s.MasterPage
     places = {"DateTimeShape": (1270, 5080), "FooterShape": (8890, 7620),
               "SlideNumberShape": (19050, 5080)}

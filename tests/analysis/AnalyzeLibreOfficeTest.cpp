@@ -194,6 +194,29 @@ TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
     }
 }
 
+// A page's background that no plain colour shows (a gradient of the slide's own here) is
+// drawn by the office into a picture of the page's size.
+TEST(AnalyzeBackgrounds, AGradientBackgroundIsDrawn) {
+    auto reports = ReportLog::Install();
+    PresentationModel model;
+    InitFallbackFonts(model);
+    ProgressLog progress;
+    JobTempFolder temp;
+    PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
+    ASSERT_EQ(analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/footers.odp", model), 1);
+    for (const auto& warning : reports->Texts(ReportKind::Warning))
+        ADD_FAILURE() << warning;
+    ASSERT_EQ(model.slides.size(), 3u);
+    const ShapeInfo& background = model.slides[1].Background;
+    EXPECT_EQ(model.slides[1].FollowMasterBackground, 0);
+    EXPECT_EQ(background.Fill.Type, 3);  // msoFillGradient
+    ASSERT_FALSE(background.exportedFile.empty());
+    EXPECT_EQ(ReadFile(background.exportedFile).substr(1, 3), "PNG");
+    EXPECT_NEAR(background.exportLeft, 0, 1);
+    EXPECT_NEAR(background.exportTop, 0, 1);
+    SetReportSink(nullptr);
+}
+
 // The frame count of an SWF file's header.
 int SwfFrames(const std::string& bytes) {
     if (bytes.size() < 12)
