@@ -68,8 +68,8 @@ def main():
         sys.exit("no %s: build the lumivane-convert target first" % converter)
     frames = os.path.join(ROOT, "bench", "end_frames.mjs")
 
-    work = tempfile.mkdtemp(prefix="lv-animated-fidelity-")
     office = Office()
+    work = tempfile.mkdtemp(prefix="lv-animated-fidelity-")
     scores, below, refused = [], [], []
     try:
         print("%-40s %5s %8s" % ("deck", "slide", "PSNR dB"))
