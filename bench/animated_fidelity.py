@@ -68,16 +68,23 @@ def main():
         sys.exit("no %s: build the lumivane-convert target first" % converter)
     frames = os.path.join(ROOT, "bench", "end_frames.mjs")
 
-    work = tempfile.mkdtemp(prefix="lv-animated-fidelity-")
     office = Office()
-    scores, below = [], []
+    work = tempfile.mkdtemp(prefix="lv-animated-fidelity-")
+    scores, below, refused = [], [], []
     try:
         print("%-40s %5s %8s" % ("deck", "slide", "PSNR dB"))
         for n, deck in enumerate(decks):
             folder = os.path.join(work, str(n))
-            subprocess.run([converter, "--defaults", "--quiet", "--keep-animations", "--no-html",
-                            "--output-dir", folder, deck], check=True)
             name = os.path.basename(deck)
+            # A deck the converter refuses (protected, damaged, empty) is listed with its
+            # message and left out of the figures.
+            run = subprocess.run([converter, "--defaults", "--quiet", "--keep-animations",
+                                  "--no-html", "--output-dir", folder, deck],
+                                 stderr=subprocess.PIPE, text=True)
+            if run.returncode != 0:
+                print("%-40.40s   not converted: %s" % (name, run.stderr.strip().replace("\n", " ")))
+                refused.append(name)
+                continue
             movie = os.path.join(folder, os.path.splitext(name)[0] + ".swf")
             width, height = stage_size(movie)
             shots = os.path.join(folder, "shots")
@@ -108,6 +115,8 @@ def main():
         print("%d slides: median %.2f dB (goal >= %g), lowest %.2f dB (goal >= %g), %d below"
               % (len(scores), statistics.median(scores), GOAL_MEDIAN_DB, min(scores), GOAL_DB,
                  len(below)))
+    if refused:
+        print("not converted: %s" % ", ".join(refused))
 
 
 if __name__ == "__main__":

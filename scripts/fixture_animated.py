@@ -93,6 +93,38 @@ def add_builds(path, builds):
     os.replace(tmp, path)
 
 
+def add_click_links(path, links):
+    """Gives shapes of a saved .pptx a click that opens an address, as PowerPoint writes it
+    (LibreOffice's OOXML export leaves click actions out). links: {slide number: [(shape
+    name, address), ...]}."""
+    tmp = path + ".zip"
+    with zipfile.ZipFile(path) as source, zipfile.ZipFile(tmp, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            slide = re.fullmatch(r"ppt/slides/slide(\d+)\.xml", item.filename)
+            rels = re.fullmatch(r"ppt/slides/_rels/slide(\d+)\.xml\.rels", item.filename)
+            if slide and int(slide.group(1)) in links:
+                text = data.decode("utf-8")
+                for k, (name, _) in enumerate(links[int(slide.group(1))]):
+                    pattern = r'(<p:cNvPr id="\d+" name="%s")(/>|>)' % re.escape(name)
+                    if not re.search(pattern, text):
+                        raise RuntimeError("no shape %r on slide %s" % (name, slide.group(1)))
+                    link = '<a:hlinkClick r:id="rIdClick%d"/>' % k
+                    text = re.sub(pattern, lambda m: m.group(1) + ">" + link + (
+                        "</p:cNvPr>" if m.group(2) == "/>" else ""), text, count=1)
+                data = text.encode("utf-8")
+            elif rels and int(rels.group(1)) in links:
+                text = data.decode("utf-8")
+                added = "".join(
+                    '<Relationship Id="rIdClick%d" Type="http://schemas.openxmlformats.org/'
+                    'officeDocument/2006/relationships/hyperlink" Target="%s" '
+                    'TargetMode="External"/>' % (k, address)
+                    for k, (_, address) in enumerate(links[int(rels.group(1))]))
+                data = text.replace("</Relationships>", added + "</Relationships>").encode("utf-8")
+            out.writestr(item, data)
+    os.replace(tmp, path)
+
+
 def embed_sounds(path):
     """Embeds the WAVE files a saved .pptx links to (LibreOffice exports a media shape as a
     link to its file) into the package as ppt/media/soundN.wav, as PowerPoint stores an
@@ -151,8 +183,8 @@ def named(shape, name):
 
 
 def build_animated(deck, layouts, work):
-    """Five slides: a title; two click builds over a static box; a slide sound; a link;
-    an end slide entered by a cover. Returns the deck and its builds for add_builds."""
+    """Five slides: a title; two click builds over a static box; a slide sound; a link
+    and a text box whose click opens an address; an end slide entered by a cover. Returns the deck and its builds for add_builds."""
     title_layout, _, title_only = layouts
     none = uno.Enum("com.sun.star.drawing.LineStyle", "NONE")
 
@@ -194,6 +226,8 @@ def build_animated(deck, layouts, work):
     field.Representation = "the example site"
     box.Text.insertTextContent(box.Text.getEnd(), field, False)
     named(box, "Link box")
+    # Its click (opening https://example.org/action) is written in by add_click_links.
+    named(deck.text_box(s, "Open the action", 2540, 10160, 12700, 1905, size=28), "Action box")
 
     s = deck.slide(title_layout)
     deck.title(s, "The end")
@@ -205,6 +239,47 @@ def build_animated(deck, layouts, work):
 
     builds = {2: [("Build A", FLY_FROM_LEFT), ("Build B", APPEAR)]}
     return deck, builds
+
+
+def build_footers(deck, layouts):
+    """Three slides with footers, dates and slide numbers from the master: 1 its own footer
+    text and a fixed date; 2 its own footer text, the current date (MM/DD/YY) and a
+    gradient background of its own; 3 all of them hidden. The master's placeholders are
+    moved onto the 4:3 page."""
+    _, _, title_only = layouts
+    for n in range(1, 4):
+        s = deck.slide(title_only)
+        deck.title(s, "Footers %d" % n)
+        shown = n != 3
+        s.IsFooterVisible = shown
+        s.FooterText = "Footer of slide %d" % n
+        s.IsDateTimeVisible = shown
+        s.IsDateTimeFixed = n == 1
+        s.DateTimeText = "1 May 2024"
+        s.DateTimeFormat = 4  # MM/DD/YY, no time
+        s.IsPageNumberVisible = shown
+        if n == 2:
+            # A background of its own that no plain colour can show.
+            background = deck.doc.createInstance("com.sun.star.drawing.Background")
+            background.FillStyle = uno.Enum("com.sun.star.drawing.FillStyle", "GRADIENT")
+            gradient = uno.createUnoStruct("com.sun.star.awt.Gradient")
+            gradient.Style = uno.Enum("com.sun.star.awt.GradientStyle", "LINEAR")
+            gradient.StartColor = 0xFFFFFF
+            gradient.EndColor = 0x99CCFF
+            gradient.StartIntensity = gradient.EndIntensity = 100
+            background.FillGradient = gradient
+            s.Background = background
+    master = s.MasterPage
+    places = {"DateTimeShape": (1270, 5080), "FooterShape": (8890, 7620),
+              "SlideNumberShape": (19050, 5080)}
+    for i in range(master.Count):
+        shape = master.getByIndex(i)
+        kind = shape.ShapeType.rsplit(".", 1)[-1]
+        if kind in places:
+            x, w = places[kind]
+            shape.Position = uno.createUnoStruct("com.sun.star.awt.Point", x, 17145)
+            shape.Size = uno.createUnoStruct("com.sun.star.awt.Size", w, 1270)
+    return deck, {}
 
 
 def build_long(deck, layouts, count=300):

@@ -41,7 +41,8 @@ import zipfile
 import uno
 from com.sun.star.awt import Point, Size
 
-from fixture_animated import add_builds, build_animated, build_long, embed_sounds
+from fixture_animated import (add_builds, add_click_links, build_animated, build_footers,
+                              build_long, embed_sounds)
 from fixture_objectmodel import build_objectmodel
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
@@ -265,6 +266,7 @@ def make_pipeline_picture(path):
 
 W43, H43 = 25400, 19050  # 10 x 7.5 in
 W169, H169 = 28000, 15750
+FOOTER_DECKS = ("footers.odp", "footers.pptx")
 
 # What the fixture deck holds, checked after every save: per slide (hidden, advance s).
 FIXTURE_SLIDES = [(False, 0), (False, 0), (False, 2.0), (False, 3.5), (True, 0), (False, 0)]
@@ -401,10 +403,18 @@ def make_animation_decks(office, work):
         deck.save(path)
         deck.close()
         add_builds(path, builds)
+        if name == "animated.pptx":
+            add_click_links(path, {4: [("Action box", "https://example.org/action")]})
         embed_sounds(path)
         got = read_back(office, path)
         lines.append("%s\t%d\t-\tclick builds on slides %s" % (
             name, len(got), ",".join(str(k) for k in sorted(builds))))
+    deck, _ = build_footers(Deck(office, W43, H43), layouts)
+    for name in FOOTER_DECKS:
+        deck.save(os.path.join(DECKS, name))
+        got = read_back(office, os.path.join(DECKS, name))
+        lines.append("%s\t%d\t-\tfooters, dates and numbers; hidden on slide 3" % (name, len(got)))
+    deck.close()
     return lines
 
 
@@ -420,7 +430,7 @@ def main_animated():
     path = os.path.join(DECKS, "manifest.tsv")
     with open(path) as f:
         kept = [line for line in f.read().splitlines()
-                if line.split("\t")[0] not in ("animated.pptx", "long.pptx")]
+                if line.split("\t")[0] not in ("animated.pptx", "long.pptx") + FOOTER_DECKS]
     with open(path, "w") as f:
         f.write("\n".join(kept + lines) + "\n")
     print("\n".join(lines))

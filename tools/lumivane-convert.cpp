@@ -19,6 +19,7 @@
 
 #include "ConvertOptions.h"
 #include "TerminalProgress.h"
+#include "analysis/JobTempFolder.h"
 #include "core/ConvertAll.h"
 #include "core/OpenWebPage.h"
 #include "core/PreviewServer.h"
@@ -83,6 +84,7 @@ void WatchInterrupts(sigset_t set) {
             for (const std::string& folder : g_progress->RunningTempFolders())
                 lv::RemoveTempFolder(folder);
         }
+        lv::RemoveLiveJobTempFolders();
         const char text[] = "lumivane-convert: interrupted again; stopped at once\n";
         (void)!::write(STDERR_FILENO, text, sizeof text - 1);
         ::_exit(128 + signal);

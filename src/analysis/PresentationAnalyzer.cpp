@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <vector>
 
 #include "analysis/ShapeAnalysis.h"
+#include "analysis/SlideFooters.h"
 #include "analysis/TimingAnalysis.h"
 #include "office/AutomationError.h"
 #include "office/Presentations.h"
@@ -25,8 +27,10 @@ HeaderFooterInfo ReadHeaderFooter(const office::HeaderFooter& item, bool text, b
     HeaderFooterInfo info;
     info.Visible = item.Visible();
     if (info.Visible != 0) {
-        if (format)
+        if (format) {
             info.UseFormat = item.UseFormat();
+            info.Format = item.Format();
+        }
         if (text)
             info.Text = item.Text();
     }
@@ -35,7 +39,7 @@ HeaderFooterInfo ReadHeaderFooter(const office::HeaderFooter& item, bool text, b
 
 HeadersFootersInfo ReadHeadersFooters(const office::HeadersFooters& items) {
     HeadersFootersInfo info;
-    info.DateAndTime = ReadHeaderFooter(items.DateAndTime(), false, true);
+    info.DateAndTime = ReadHeaderFooter(items.DateAndTime(), true, true);
     info.Footer = ReadHeaderFooter(items.Footer(), true, false);
     info.SlideNumber = ReadHeaderFooter(items.SlideNumber(), false, false);
     info.Header = ReadHeaderFooter(items.Header(), true, false);
@@ -109,6 +113,10 @@ public:
             }
             model.slides.push_back(std::move(info));
         }
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        AddSlideFooters(model, local);
         return 1;
     }
 

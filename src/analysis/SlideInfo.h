@@ -8,8 +8,9 @@
 namespace lv {
 
 struct HeaderFooterInfo {
-    std::string Text;   // Header and Footer only, when visible
+    std::string Text;   // when visible; of DateAndTime: its fixed text
     int UseFormat = 0;  // DateAndTime only, when visible
+    int Format = 0;     // DateAndTime only, when visible: the office's DateTimeFormat
     int Visible = 0;
 };
 

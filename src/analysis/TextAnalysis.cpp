@@ -76,6 +76,7 @@ TextRunInfo ReadRun(AnalysisContext& context, const office::TextRange& run) {
         const auto& record = *records.front();
         info.line = record.line;
         info.link = record.url;
+        info.field = record.field;
         info.baseline = record.baseline;
         info.angle = record.angle;
         for (const auto* piece : records)

@@ -46,6 +46,12 @@ struct TextRunInfo {
     std::vector<float> advances;  // each character's advance, points
     float angle = 0;              // the run's rotation, degrees clockwise (vertical: 90)
     std::string link;             // the address of the link the run belongs to
+    int field = 0;                // -1 when the run shows a text field (number, date, URL, ...)
+    // Not 0 when the run's text replaced the text laid out (a field showing a slide's own
+    // value): the new text is placed by its own width within the old run's box
+    // (BoundLeft to BoundLeft + BoundWidth), aligned as here (ppAlign: 1 left, 2 centred,
+    // 3 right).
+    int placeByWidth = 0;
 };
 
 struct ParagraphInfo {

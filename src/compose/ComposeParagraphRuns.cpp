@@ -7,7 +7,9 @@
 #include "compose/RunLink.h"
 #include "compose/TextFontLookup.h"
 #include "platform/Report.h"
+#include "platform/Utf8.h"
 #include "swf/Button.h"
+#include "swf/Font.h"
 #include "swf/Shape.h"
 #include "swf/Text.h"
 #include "swf/actionscript/ActionScript.h"
@@ -39,6 +41,39 @@ std::string DrawnText(const std::string& text) {
             c = ' ';
     }
     return drawn;
+}
+
+// The width of `text` set in `font` at `size` points by the font's own advances and
+// kerning.
+double NaturalWidth(const swf::Font& font, const std::string& text, float size) {
+    double width = 0;  // font units
+    uint32_t previous = 0;
+    size_t at = 0;
+    uint32_t code = 0;
+    while (at < text.size()) {
+        if (!NextUtf8(text, at, code)) {
+            ++at;  // a byte that is no UTF-8 draws nothing
+            continue;
+        }
+        if (code > 0xFFFF)
+            continue;
+        const int glyph = font.glyphIndex(static_cast<uint16_t>(code));
+        if (glyph >= 0)
+            width += font.advance(glyph);
+        if (previous != 0)
+            width += font.kerning(static_cast<uint16_t>(previous), static_cast<uint16_t>(code));
+        previous = code;
+    }
+    return width * size / 1024.0;
+}
+
+// Where a run starts: where the layout put it, or for a run whose text replaced the laid-out
+// one, its new width aligned in the old run's box.
+float RunLeft(const TextRunInfo& run, const swf::Font& font, const std::string& text) {
+    if (run.placeByWidth != 2 && run.placeByWidth != 3)
+        return run.BoundLeft;
+    const double spare = run.BoundWidth - NaturalWidth(font, text, run.Font.Size);
+    return static_cast<float>(run.BoundLeft + (run.placeByWidth == 2 ? spare / 2 : spare));
 }
 
 std::string WhereText(const MovieComposer& composer) {
@@ -119,7 +154,7 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
     else
         character->addUtf8String(text,
                                  std::vector<double>(run.advances.begin(), run.advances.end()));
-    frame.add(character, run.BoundLeft, baseline, frame.values.order, index, angle);
+    frame.add(character, RunLeft(run, *font, text), baseline, frame.values.order, index, angle);
 }
 
 }  // namespace

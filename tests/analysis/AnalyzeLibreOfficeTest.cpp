@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
 #include "FakeDecks.h"
 #include "TestEnvironment.h"
 #include "analysis/PresentationAnalyzer.h"
+#include "analysis/SlideFooters.h"
 #include "compose/SoundPipeline.h"
 #include "office/LibreOfficeApplication.h"
+#include "office/ObjectModelValues.h"
 
 namespace lv::test {
 namespace {
@@ -119,6 +123,99 @@ INSTANTIATE_TEST_SUITE_P(Decks, AnalyzeLibreOfficeTest,
                              std::string name = info.param;
                              return name.substr(name.find('.') + 1);
                          });
+
+// The texts of a slide's footer, date and number placeholders, in the slide's order.
+std::vector<std::string> FooterTexts(const SlideInfo& slide) {
+    std::vector<std::string> texts;
+    for (const ShapeInfo& shape : slide.Shapes) {
+        if (shape.Type != office::msoPlaceholder ||
+            (shape.placeholderType != office::ppPlaceholderFooter &&
+             shape.placeholderType != office::ppPlaceholderDate &&
+             shape.placeholderType != office::ppPlaceholderSlideNumber))
+            continue;
+        std::string text;
+        for (const ParagraphInfo& paragraph : shape.TextFrame.paragraphs)
+            for (const TextRunInfo& run : paragraph.runs)
+                text += run.Text;
+        texts.push_back(text);
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::tm Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// Footers, dates and numbers come from the master's placeholders (and in the .pptx the
+// fixed date from the slide's own), drawn with each slide's values; a slide hiding them
+// shows none. The current date is shown in the deck's format: MM/DD/YY in the .odp,
+// MM/DD/YYYY where the OOXML import puts it.
+TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
+    struct Case {
+        const char* deck;
+        int dateFormat;
+    };
+    for (const Case& c : {Case{"footers.odp", 4}, Case{"footers.pptx", 5}}) {
+        SCOPED_TRACE(c.deck);
+        auto reports = ReportLog::Install();
+        PresentationModel model;
+        InitFallbackFonts(model);
+        ProgressLog progress;
+        JobTempFolder temp;
+        PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
+        const std::tm before = Today();
+        ASSERT_EQ(analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/" + c.deck, model), 1);
+        const std::tm after = Today();
+        for (const auto& error : reports->Texts(ReportKind::Error))
+            ADD_FAILURE() << error;
+        ASSERT_EQ(model.slides.size(), 3u);
+        using Texts = std::vector<std::string>;
+        EXPECT_EQ(FooterTexts(model.slides[0]), (Texts{"1", "1 May 2024", "Footer of slide 1"}));
+        const Texts second = FooterTexts(model.slides[1]);
+        const std::string today = FormatDateTime(c.dateFormat, before);
+        Texts onDay = {"2", "Footer of slide 2", today};
+        Texts nextDay = {"2", "Footer of slide 2", FormatDateTime(c.dateFormat, after)};
+        std::sort(onDay.begin(), onDay.end());
+        std::sort(nextDay.begin(), nextDay.end());
+        EXPECT_TRUE(second == onDay || second == nextDay)
+            << testing::PrintToString(second) << " against " << testing::PrintToString(onDay);
+        EXPECT_EQ(FooterTexts(model.slides[2]), Texts{});
+        // The characters of the new texts are captured with their fonts.
+        std::string all;
+        for (const FontUsage& font : model.fonts)
+            all += font.text;
+        EXPECT_NE(all.find("Footer of slide 2"), std::string::npos);
+        EXPECT_NE(all.find(today), std::string::npos);
+        SetReportSink(nullptr);
+    }
+}
+
+// A page's background that no plain colour shows (a gradient of the slide's own here) is
+// drawn by the office into a picture of the page's size.
+TEST(AnalyzeBackgrounds, AGradientBackgroundIsDrawn) {
+    auto reports = ReportLog::Install();
+    PresentationModel model;
+    InitFallbackFonts(model);
+    ProgressLog progress;
+    JobTempFolder temp;
+    PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
+    ASSERT_EQ(analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/footers.odp", model), 1);
+    for (const auto& warning : reports->Texts(ReportKind::Warning))
+        ADD_FAILURE() << warning;
+    ASSERT_EQ(model.slides.size(), 3u);
+    const ShapeInfo& background = model.slides[1].Background;
+    EXPECT_EQ(model.slides[1].FollowMasterBackground, 0);
+    EXPECT_EQ(background.Fill.Type, 3);  // msoFillGradient
+    ASSERT_FALSE(background.exportedFile.empty());
+    EXPECT_EQ(ReadFile(background.exportedFile).substr(1, 3), "PNG");
+    EXPECT_NEAR(background.exportLeft, 0, 1);
+    EXPECT_NEAR(background.exportTop, 0, 1);
+    SetReportSink(nullptr);
+}
 
 // The frame count of an SWF file's header.
 int SwfFrames(const std::string& bytes) {

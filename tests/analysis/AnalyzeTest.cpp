@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "FakeDecks.h"
 #include "TestEnvironment.h"
+#include "analysis/FontRegistry.h"
 #include "analysis/PresentationAnalyzer.h"
+#include "analysis/SlideFooters.h"
+#include "office/ObjectModelValues.h"
 
 namespace lv::test {
 namespace {
@@ -205,6 +210,73 @@ TEST_F(AnalyzeTest, TheJobFolderGoesWithEverythingInIt) {
         EXPECT_TRUE(std::filesystem::is_directory(folder));
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(SlideFootersTest, DateAndTimeFormats) {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_wday = 4;
+    when.tm_hour = 14;
+    when.tm_min = 7;
+    when.tm_sec = 9;
+    const std::pair<int, const char*> cases[] = {
+        {3, "Thursday, March 5, 2026"},
+        {4, "03/05/26"},
+        {5, "03/05/2026"},
+        {6, "Mar 5, 2026"},
+        {7, "March 5, 2026"},
+        {8, "Thu, March 5, 2026"},
+        {9, "Thursday, March 5, 2026"},
+        {4 | 3 << 4, "03/05/26 14:07"},
+        {5 | 4 << 4, "03/05/2026 14:07:09"},
+        {7 | 9 << 4, "March 5, 2026 2:07 PM"},
+    };
+    for (const auto& [format, text] : cases)
+        EXPECT_EQ(FormatDateTime(format, when), text) << format;
+}
+
+// The master's footer placeholder shows on a slide with the slide's text, under the
+// slide's shapes and centred by its new width; not on a slide hiding the master's shapes.
+TEST(SlideFootersTest, TheMastersFooterTakesTheSlidesText) {
+    PresentationModel model;
+    model.SlideMaster.Name = "Master";
+    ShapeInfo footer;
+    footer.Type = office::msoPlaceholder;
+    footer.placeholderType = office::ppPlaceholderFooter;
+    footer.HasTextFrame = office::msoTrue;
+    footer.TextFrame.HasText = office::msoTrue;
+    ParagraphInfo paragraph;
+    paragraph.ParagraphFormat.Alignment = 2;
+    TextRunInfo run;
+    run.Text = "<footer>";
+    run.field = -1;
+    run.BoundLeft = 100;
+    run.advances = {10, 10, 10, 10, 10, 10, 10, 10};
+    run.Font.Name = "Arial";
+    paragraph.runs.push_back(run);
+    footer.TextFrame.paragraphs.push_back(paragraph);
+    model.SlideMaster.Shapes.push_back(footer);
+    for (int shows : {-1, 0}) {
+        SlideInfo slide;
+        slide.masterName = "Master";
+        slide.DisplayMasterShapes = shows;
+        slide.HeadersFooters.Footer.Visible = -1;
+        slide.HeadersFooters.Footer.Text = "Own footer";
+        slide.Shapes.emplace_back();
+        model.slides.push_back(slide);
+    }
+    AddSlideFooters(model, std::tm{});
+    ASSERT_EQ(model.slides[0].Shapes.size(), 2u);
+    const TextRunInfo& shown = model.slides[0].Shapes[0].TextFrame.paragraphs[0].runs[0];
+    EXPECT_EQ(shown.Text, "Own footer");
+    EXPECT_EQ(shown.placeByWidth, 2);
+    EXPECT_FLOAT_EQ(shown.BoundWidth, 80);  // the box of the text it replaced
+    EXPECT_TRUE(shown.advances.empty());
+    EXPECT_EQ(model.slides[1].Shapes.size(), 1u);
+    ASSERT_NE(FindFontUsage(model, "Arial", 0, 0), nullptr);
+    EXPECT_NE(FindFontUsage(model, "Arial", 0, 0)->text.find("Own footer"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SwfReader.h"
@@ -357,6 +358,23 @@ TEST(ComposeTextFrame, FontsByFaceAndStyleWithTheFallbackSlotsAndNeverWithoutAFo
     PresentationModel empty;
     InitFallbackFonts(empty);
     EXPECT_EQ(LookUpTextFont(empty, "Arial", false, false, "Ab"), nullptr);
+}
+
+// A run whose text replaced the laid-out one (a slide's own number or footer) stands by its
+// own width in the old run's box, as its paragraph aligns.
+TEST(ComposeTextFrame, ReplacedTextsAlignByTheirOwnWidthInTheOldBox) {
+    const float width = 2 * 500 * 20 / 1024.0f;  // "12" at 20 points, advances 500 of 1024
+    const std::pair<int, float> cases[] = {{1, 100}, {2, 100 + (60 - width) / 2}, {3, 160 - width}};
+    for (const auto& [alignment, left] : cases) {
+        SCOPED_TRACE(alignment);
+        Deck deck;
+        ParagraphInfo p = Paragraph({TextRun("12", 100, 50)});
+        p.runs[0].BoundWidth = 60;
+        p.runs[0].placeByWidth = alignment;
+        ASSERT_TRUE(deck.compose(Shape({p})));
+        ASSERT_EQ(Kinds(deck.layer.entries), "T");
+        EXPECT_NEAR(deck.layer.entries[0].x, left, 1e-4);
+    }
 }
 
 TEST(ComposeTextFrame, RotatedRunsTurnAboutTheirBaselineOriginWithTheirLinksAndBullet) {

@@ -239,8 +239,12 @@ TEST_F(ShapeCompositionTest, BackgroundIsASlideSizedRectangleOrItsPicture) {
     gradient.exportedFile = Png(720, 540);
     CompositionLayer pictured;
     ASSERT_TRUE(ComposeBackground(composer, gradient, 720, 540, pictured));
-    ASSERT_EQ(pictured.entries.size(), 1u);
-    EXPECT_EQ(Define(pictured.entries[0].character).fills[0].type, 0x41);
+    // The picture lies on white paper, which shows where the picture is transparent.
+    ASSERT_EQ(pictured.entries.size(), 2u);
+    EXPECT_EQ(pictured.backgroundEntries, 2);
+    s = Define(pictured.entries[0].character);
+    EXPECT_EQ(s.fills[0].r + s.fills[0].g + s.fills[0].b, 3 * 255);
+    EXPECT_EQ(Define(pictured.entries[1].character).fills[0].type, 0x41);
 
     // A background the office could not draw is left plain in its fill colour.
     gradient.exportedFile.clear();

@@ -1,13 +1,14 @@
 // Plays the movies lumivane-convert --keep-animations made of the fixture decks (see
 // animated-decks.sh) in Ruffle: each click runs one build step or goes on to the next
 // slide, the slide sound is loaded at level 10 without load errors on other slides (whose
-// end frames empty level 10), and a 16:9 deck shows its whole width.
+// end frames empty level 10), a click on a link opens the deck's address, and a 16:9 deck
+// shows its whole width.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { usePlayer } from "./lib/player.mjs";
-import { readSwf } from "./lib/swf-structure.mjs";
+import { readSwf, TagType } from "./lib/swf-structure.mjs";
 
 const movies = process.env.LV_PLAYER_MOVIES;
 if (!movies) throw new Error("LV_PLAYER_MOVIES names no folder: run this through CTest");
@@ -83,6 +84,46 @@ describe("animated movies in Ruffle", () => {
         !p.endsWith("/animated._snd0001.swf")).length, 0, requests.join(", "));
     } finally {
       player.page.off("request", onRequest);
+    }
+  });
+
+  test("a link run and a text with a click action open exactly the deck's addresses", async () => {
+    const { width, height } = await open("animated.swf");
+    const swf = readSwf(path.join(movies, "animated.swf"));
+    // Each click area: its button's address and the middle of its hit shape on the stage
+    // (where the slide places it: the slide items' depths).
+    const areas = [];
+    for (const button of swf.tags.filter((t) => t.type === TagType.DefineButton)) {
+      const script = Buffer.concat(button.actions.map((a) => Buffer.from(a.actions))).toString("latin1");
+      const address = /https?:[^\0]*/.exec(script)?.[0];
+      if (!address) continue; // the stage-wide button that plays on
+      const placed = swf.placements().find((p) => p.characterId === button.id && p.depth >= 8002 && p.depth <= 16001);
+      const hit = button.records.find((r) => r.stateHitTest);
+      const bounds = swf.character(hit.characterId).bounds;
+      const x = (placed.matrix.translateX + hit.matrix.translateX + (bounds.xMin + bounds.xMax) / 2) / 20;
+      const y = (placed.matrix.translateY + hit.matrix.translateY + (bounds.yMin + bounds.yMax) / 2) / 20;
+      areas.push({ address, x: Math.round(x), y: Math.round(y) });
+    }
+    assert.deepEqual(areas.map((a) => a.address).sort(),
+      ["https://example.org/action", "https://example.org/lumivane"], JSON.stringify(areas));
+
+    // To slide 4: slide 2 and its two builds, slide 3, slide 4.
+    await settled();
+    for (let click = 1; click <= 5; click++) {
+      await player.click(Math.round(width / 2), Math.round(height - 20));
+      await settled();
+    }
+    for (const area of areas) {
+      const before = player.dialogs().length;
+      await player.click(area.x, area.y);
+      // The player raises the dialog a little later on a busy machine.
+      for (let waited = 0; waited < 5000 && player.dialogs().length === before; waited += 100)
+        await player.waitMs(100);
+      await player.waitMs(300);
+      const raised = player.dialogs().slice(before);
+      assert.equal(raised.length, 1, `${area.address} at ${area.x},${area.y}: ${JSON.stringify(raised)}`);
+      assert.equal(raised[0].type, "confirm");
+      assert.ok(raised[0].message.includes(area.address), `${raised[0].message}\nexpected ${area.address}`);
     }
   });
 

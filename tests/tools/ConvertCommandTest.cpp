@@ -3,6 +3,7 @@
 // nothing half-written or temporary left behind, no office process outliving a run.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,6 +37,18 @@ int SwfFrames(const std::string& path) {
     int bits = static_cast<unsigned char>(bytes[8]) >> 3;
     size_t at = 8 + (5 + 4 * bits + 7) / 8 + 2;
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// Sends Ctrl-C every millisecond (signals sent closer merge into one) until the converter
+// ends, so that the next one comes while the first one's cancel runs; its exit status.
+int InterruptAgainUntilEnded(pid_t pid) {
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ::kill(pid, SIGINT);
+    }
 }
 
 class ConvertCommandTest : public testing::Test {
@@ -294,17 +307,21 @@ TEST_F(ConvertCommandTest, KeepAnimationsOfALongDeck) {
 }
 
 // Ctrl-C while the deck is analysed (at slide 3 of 5, at slide 150 of 300) leaves no movie, page,
-// sound movie, temporary file or office.
+// sound movie, temporary file or office; so do Ctrl-Cs that follow the first as the analysis
+// ends (while the job's folder lives and no office runs, the next one ends the converter at
+// once).
 TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
     struct Case {
         const char* deck;
         const char* at;
+        int signals;
     };
     // Composing takes well under a second, too quick to interrupt from outside reliably:
     // the cancel inside the composition is proven by its own test.
-    for (const Case& c : {Case{"animated.pptx", "Parsing Slide 3 of 5"},
-                          Case{"long.pptx", "Parsing Slide 150 of 300"}}) {
-        SCOPED_TRACE(c.at);
+    for (const Case& c : {Case{"animated.pptx", "Parsing Slide 3 of 5", 1},
+                          Case{"long.pptx", "Parsing Slide 150 of 300", 1},
+                          Case{"long.pptx", "Parsing Slide 300 of 300", 2}}) {
+        SCOPED_TRACE(std::string(c.at) + ", signals: " + std::to_string(c.signals));
         std::string errFile = root + "/animated.err";
         int exitCode = 0;
         // A deck done before the signal arrived proves nothing: it is made again.
@@ -318,13 +335,17 @@ TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
                    std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ::kill(pid, SIGINT);
-            exitCode = test::WaitConverter(pid);
+            exitCode = c.signals == 1 ? test::WaitConverter(pid) : InterruptAgainUntilEnded(pid);
             if (test::ReadFile(errFile).find("1 of 1 decks converted") == std::string::npos)
                 break;
         }
         EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
-        EXPECT_NE(test::ReadFile(errFile).find("Cancelled "), std::string::npos)
-            << test::ReadFile(errFile);
+        // A second Ctrl-C ends the converter at once, unless the first one's cancel ends it
+        // sooner.
+        if (c.signals == 1) {
+            EXPECT_NE(test::ReadFile(errFile).find("Cancelled "), std::string::npos)
+                << test::ReadFile(errFile);
+        }
         EXPECT_EQ(test::TreeListing(out), std::vector<std::string>{});
         ExpectNothingLeftBehind();
     }

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Rectangle.hpp>
+#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -12,9 +14,11 @@
 #include <com/sun/star/document/XExporter.hpp>
 #include <com/sun/star/document/XFilter.hpp>
 #include <com/sun/star/document/XStorageBasedDocument.hpp>
+#include <com/sun/star/drawing/LineStyle.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/embed/ElementModes.hpp>
 #include <com/sun/star/embed/XStorage.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
@@ -22,6 +26,7 @@
 #include <com/sun/star/io/XSeekable.hpp>
 #include <com/sun/star/io/XStream.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/presentation/XPresentationPage.hpp>
 #include <com/sun/star/task/XJob.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -148,12 +153,79 @@ struct DeckModelCache::Live : LiveDocument {
         return origin;
     }
 
+    // Draws the background of the page `shape` names (a background's record has no path):
+    // a page-sized rectangle without a line, filled as the background, is added to the
+    // page, drawn and removed.
+    Origin DrawBackground(const snapshot::ShapeRecord& shape, const std::string& file) {
+        uno::Reference<drawing::XDrawPage> page = PageOf(document, shape);
+        uno::Reference<beans::XPropertySet> pageProps(page, uno::UNO_QUERY_THROW);
+        uno::Reference<beans::XPropertySet> background;
+        pageProps->getPropertyValue("Background") >>= background;
+        if (!background.is())
+            throw AutomationError(ErrorCode::Failed, "the page has no background");
+        sal_Int32 width = 0, height = 0;
+        pageProps->getPropertyValue("Width") >>= width;
+        pageProps->getPropertyValue("Height") >>= height;
+        uno::Reference<lang::XMultiServiceFactory> factory(document, uno::UNO_QUERY_THROW);
+        uno::Reference<drawing::XShape> rectangle(
+            factory->createInstance("com.sun.star.drawing.RectangleShape"), uno::UNO_QUERY_THROW);
+        uno::Reference<drawing::XShapes> shapes(page, uno::UNO_QUERY_THROW);
+        shapes->add(rectangle);
+        struct Removal {
+            uno::Reference<drawing::XShapes> shapes;
+            uno::Reference<drawing::XShape> shape;
+            ~Removal() {
+                try {
+                    shapes->remove(shape);
+                } catch (const uno::Exception&) {
+                }
+            }
+        } removal{shapes, rectangle};
+        rectangle->setPosition(awt::Point(0, 0));
+        rectangle->setSize(awt::Size(width, height));
+        uno::Reference<beans::XPropertySet> props(rectangle, uno::UNO_QUERY_THROW);
+        props->setPropertyValue("LineStyle", uno::Any(drawing::LineStyle_NONE));
+        static const char* const kFill[] = {"FillStyle",
+                                            "FillColor",
+                                            "FillTransparence",
+                                            "FillTransparenceGradient",
+                                            "FillGradient",
+                                            "FillGradientStepCount",
+                                            "FillHatch",
+                                            "FillBackground",
+                                            "FillBitmap",
+                                            "FillBitmapMode",
+                                            "FillBitmapStretch",
+                                            "FillBitmapTile",
+                                            "FillBitmapOffsetX",
+                                            "FillBitmapOffsetY",
+                                            "FillBitmapPositionOffsetX",
+                                            "FillBitmapPositionOffsetY",
+                                            "FillBitmapRectanglePoint",
+                                            "FillBitmapLogicalSize",
+                                            "FillBitmapSizeX",
+                                            "FillBitmapSizeY"};
+        for (const char* name : kFill) {
+            // A fill property the background lacks keeps the rectangle's own.
+            try {
+                const rtl::OUString property = rtl::OUString::createFromAscii(name);
+                props->setPropertyValue(property, background->getPropertyValue(property));
+            } catch (const uno::Exception&) {
+            }
+        }
+        return DrawShape(rectangle, file);
+    }
+
     Origin ExportShape(const snapshot::ShapeRecord& shape, const std::string& path) override {
         const std::string what = "exporting the shape " + shape.name + " of " + fileName;
         CheckOpen(what);
         Origin origin;
         WriteAtomically(path, [&](const std::string& temporary) {
-            session->Run(what, [&] { origin = DrawShape(Find(shape), temporary); });
+            session->Run(what, [&] {
+                // A background's record has no path: its page's background is drawn.
+                origin = shape.path.empty() ? DrawBackground(shape, temporary)
+                                            : DrawShape(Find(shape), temporary);
+            });
             if (!fs::is_regular_file(temporary))
                 throw AutomationError(ErrorCode::Failed, "LibreOffice wrote nothing while " + what);
         });

@@ -99,8 +99,10 @@ void ReadHeadersFooters(const Props& page, snapshot::HeadersFootersRecord& recor
     record.header.text = PropText(page, "HeaderText");
 }
 
-// The page's background as a page-sized rectangle whose fill is the background.
-bool ReadBackground(const Props& page, float width, float height,
+// The page's background as a page-sized rectangle whose fill is the background. It names
+// its page (`index`: slides from 0, masters from -1 downwards) with an empty path, by
+// which the office layer draws the page's background.
+bool ReadBackground(const Props& page, int32_t index, float width, float height,
                     std::vector<snapshot::ShapeRecord>& out) {
     Props background(Prop<uno::Reference<uno::XInterface>>(page, "Background"), uno::UNO_QUERY);
     if (!background.is())
@@ -112,6 +114,7 @@ bool ReadBackground(const Props& page, float width, float height,
     shape.width = width;
     shape.height = height;
     shape.zOrderPosition = 0;
+    shape.page = index;
     auto style = Prop<drawing::FillStyle>(background, "FillStyle", drawing::FillStyle_NONE);
     shape.fill.visible = Tri(style != drawing::FillStyle_NONE);
     shape.fill.type = style == drawing::FillStyle_GRADIENT ? 3
@@ -273,7 +276,7 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
         } catch (const uno::Exception& e) {
             throw uno::RuntimeException("master \"" + named->getName() + "\": " + e.Message);
         }
-        ReadBackground(props, master.width, master.height, master.background);
+        ReadBackground(props, -1 - m, master.width, master.height, master.background);
         ReadHeadersFooters(props, master.headersFooters);
         ReadColorScheme(master);
     }
@@ -335,7 +338,8 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
                            slide.shapes, deck.warnings, "slide " + std::to_string(s + 1));
             // A page has a background of its own when its Background property is set.
             std::vector<snapshot::ShapeRecord> background;
-            const bool own = ReadBackground(props, deck.slideWidth, deck.slideHeight, background);
+            const bool own =
+                ReadBackground(props, s, deck.slideWidth, deck.slideHeight, background);
             slide.followMasterBackground = Tri(!own);
             if (own)
                 slide.background = background;
