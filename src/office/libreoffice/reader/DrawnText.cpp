@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kPoints = 72.0 / 2540.0;  // 1/100 mm to points
 constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kBoldWeight = 600;  // a font this heavy or heavier is drawn bold
 
 // A character as compared between drawing and text: a no-break space as a space, upper
 // case folded (the office draws case-mapped text). Symbol codes (U+F0xx) stay as they are:
@@ -238,6 +239,8 @@ public:
             const double em = Em(*label, metric);
             paragraph.labelText = LabelText(*label);
             paragraph.labelFont = ToUtf8(label->face);
+            paragraph.labelBold = label->weight >= kBoldWeight ? -1 : 0;
+            paragraph.labelItalic = label->italic ? -1 : 0;
             paragraph.labelSize = static_cast<float>(em * kPoints);
             paragraph.labelLeft = static_cast<float>(label->x * kPoints);
             paragraph.labelBaseline = static_cast<float>(label->y * kPoints);
