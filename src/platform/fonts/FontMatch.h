@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace lv {
@@ -23,5 +24,11 @@ struct FontMatch {
 // when no outline font is configured at all. Safe to call from several threads.
 bool MatchFont(const std::string& face, bool bold, bool italic, FontMatch& match,
                std::string* error);
+
+// The font fontconfig chooses, as above, for one character that the face's own font
+// lacks: the best match for the face and style among the outline fonts that hold the
+// character. False when no configured outline font holds it.
+bool MatchFontForCharacter(const std::string& face, bool bold, bool italic, uint32_t code,
+                           FontMatch& match);
 
 }  // namespace lv
