@@ -28,13 +28,24 @@ struct FontSetDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// The family asked of fontconfig for a face: the office's symbol font under its former
+// name, StarSymbol (the office's own bullets in older decks), is OpenSymbol, which the
+// office draws it with; fontconfig knows no such alias.
+std::string Family(const std::string& face) {
+    std::string lower;
+    for (char c : face)
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower == "starsymbol" ? "OpenSymbol" : face;
+}
+
 // The pattern fontconfig matches for a face and style (and, when `code` is not 0, for a
 // font holding that character).
 PatternPtr FacePattern(const std::string& face, bool bold, bool italic, uint32_t code) {
     PatternPtr pattern(FcPatternCreate());
     if (!pattern)
         return nullptr;
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    const std::string family = Family(face);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT,
                         static_cast<int>(FcWeightFromOpenTypeDouble(bold ? 800 : 400)));
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

@@ -20,7 +20,8 @@ struct FontMatch {
 // Asks fontconfig for an outline font (never a bitmap-only one) for `face` at weight 800
 // when `bold`, else 400 (the OpenType scale), upright or italic. A face the system lacks
 // gives fontconfig's substitute. The fallback face SimSun (also under its Chinese name)
-// asks for a font covering Simplified Chinese. Returns false with the reason in *error
+// asks for a font covering Simplified Chinese; StarSymbol is OpenSymbol, as the office
+// draws it. Returns false with the reason in *error
 // when no outline font is configured at all. Safe to call from several threads.
 bool MatchFont(const std::string& face, bool bold, bool italic, FontMatch& match,
                std::string* error);
