@@ -3,7 +3,7 @@
 runs whose ink lies within one pixel (at 96 dpi) of LibreOffice's own rendering.
 
     /usr/bin/python3 bench/text_accuracy.py [--build DIR] [--draw movie|runs|both]
-                                            [--keep DIR] [--list] [DECK ...]
+                                            [--keep DIR] [--list] [--samples DIR] [DECK ...]
 
 For every deck, a text-only copy is made through the office (backgrounds, pictures,
 charts, tables, media, text-less shapes and animations removed; fills, lines and shadows
@@ -25,8 +25,9 @@ in the text-layout notes); a run is within one pixel when that shift is at most 
 pixel long. A run whose ink is missing from the compared picture counts as outside.
 Goal: at least 95 % of runs per deck. --list names every run outside one pixel.
 
-Without decks: the text-layout, example and animation fixture decks and, when
-../shared/samples exists, the sample decks with the most text.
+Without decks: the text-layout, example and animation fixture decks and, when the
+samples folder (--samples, ../shared/samples by default) exists, sample decks with
+much text.
 """
 
 import argparse
@@ -395,10 +396,13 @@ def main():
     parser.add_argument("--draw", choices=("movie", "runs", "both"), default="both")
     parser.add_argument("--keep", help="folder that receives the pictures of every slide")
     parser.add_argument("--list", action="store_true", help="name every run outside 1 px")
+    parser.add_argument("--samples", default=SAMPLES,
+                        help="the shared sample decks' folder (default %(default)s)")
     parser.add_argument("decks", nargs="*")
     args = parser.parse_args()
-    decks = args.decks or DEFAULT_DECKS + [os.path.join(SAMPLES, n) for n in DEFAULT_SAMPLES
-                                           if os.path.exists(os.path.join(SAMPLES, n))]
+    decks = args.decks or DEFAULT_DECKS + [
+        os.path.join(args.samples, n) for n in DEFAULT_SAMPLES
+        if os.path.exists(os.path.join(args.samples, n))]
     converter = os.path.join(args.build, "tools", "lumivane-convert")
     args.inspect = os.path.join(args.build, "tools", "lumivane-inspect")
     for tool in ([converter] if args.draw != "runs" else []) + [args.inspect]:
