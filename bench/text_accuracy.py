@@ -18,7 +18,8 @@ off; text black) and saved in the deck's own format. LibreOffice exports each sl
   (bullets and numbers at their label's place and size): the layout alone, without the
   movie.
 
-The runs and their boxes are lumivane-inspect's of the copy. For each run (and each
+The runs and their boxes are lumivane-inspect's of the copy (the text of freeforms and
+WordArt is part of their picture and left out). For each run (and each
 bullet or number, counted apart), the shift within +-6 pixels that best lays the
 compared picture's ink over LibreOffice's inside the run's box is found (sub-pixel, as
 in the text-layout notes); a run is within one pixel when that shift is at most one
@@ -66,6 +67,8 @@ GOAL = 0.95
 # as ODP, wraps into lines).
 COPY_FILTERS = {".odp": "impress8", ".pptx": "Impress MS PowerPoint 2007 XML",
                 ".ppt": "MS PowerPoint 97"}
+# Shapes whose text is part of their picture, not native text: freeforms and WordArt.
+PICTURE_TEXT = (5, 15)
 REMOVED = ("GraphicObjectShape", "OLE2Shape", "MediaShape", "PluginShape", "AppletShape",
            "TableShape", "ChartShape", "FrameShape")
 
@@ -181,6 +184,8 @@ def slide_runs(slide):
     def walk(shapes):
         for shape in shapes:
             walk(shape.get("GroupItems", []))
+            if shape["Type"] in PICTURE_TEXT:
+                continue
             for paragraph in shape["TextFrame"]["Paragraphs"]:
                 runs = [r for r in paragraph["Runs"] if r["Baseline"] > 0]
                 for run in runs:
@@ -256,7 +261,8 @@ def draw_runs(runs, size, path):
         cr.save()
         cr.translate(run["x"] * PX, run["y"] * PX)
         cr.rotate(math.radians(run["angle"] or 0.0))
-        cr.select_font_face(run["face"],
+        face = "OpenSymbol" if run["face"].lower() == "starsymbol" else run["face"]
+        cr.select_font_face(face,
                             cairo.FONT_SLANT_ITALIC if run["italic"] else cairo.FONT_SLANT_NORMAL,
                             cairo.FONT_WEIGHT_BOLD if run["bold"] else cairo.FONT_WEIGHT_NORMAL)
         cr.set_font_size(run["size"] * PX)
