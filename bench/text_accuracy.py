@@ -7,7 +7,7 @@ runs whose ink lies within one pixel (at 96 dpi) of LibreOffice's own rendering.
 
 For every deck, a text-only copy is made through the office (backgrounds, pictures,
 charts, tables, media, text-less shapes and animations removed; fills, lines and shadows
-off; text black) and saved in the deck's own format. LibreOffice exports each slide of the copy as a PNG at
+off; text black) and saved (as .pptx for OOXML decks, else as ODP). LibreOffice exports each slide of the copy as a PNG at
 96 dpi. What is compared with it:
 
 - movie: lumivane-convert --keep-animations converts the copy, and Ruffle (through
@@ -62,11 +62,10 @@ DPI = 96.0
 PX = DPI / 72.0        # points to pixels
 REACH = 6              # pixels searched either way
 GOAL = 0.95
-# The copy keeps its deck's format: the office lays out some text differently once a
-# deck it imported is saved in another format (a PowerPoint deck's vertical text, saved
-# as ODP, wraps into lines).
-COPY_FILTERS = {".odp": "impress8", ".pptx": "Impress MS PowerPoint 2007 XML",
-                ".ppt": "MS PowerPoint 97"}
+# The copy of a .pptx deck stays .pptx: the office lays out some text differently once
+# such a deck is saved as ODP (vertical text wraps into lines). Other decks become ODP: a
+# .ppt saved again by the office turns its placeholders into freeforms.
+COPY_FILTERS = {".odp": "impress8", ".pptx": "Impress MS PowerPoint 2007 XML"}
 # Shapes whose text is part of their picture, not native text: freeforms and WordArt.
 PICTURE_TEXT = (5, 15)
 REMOVED = ("GraphicObjectShape", "OLE2Shape", "MediaShape", "PluginShape", "AppletShape",
@@ -345,7 +344,7 @@ class Tally:
 def measure_deck(office, deck, work, args, converter, frames):
     name = os.path.basename(deck)
     extension = os.path.splitext(deck)[1].lower()
-    extension = {".ppsx": ".pptx", ".pptm": ".pptx", ".pps": ".ppt"}.get(extension, extension)
+    extension = {".ppsx": ".pptx", ".pptm": ".pptx"}.get(extension, extension)
     if extension not in COPY_FILTERS:
         extension = ".odp"
     copy = os.path.join(work, "textonly" + extension)
