@@ -188,6 +188,8 @@ def slide_runs(slide):
             for paragraph in shape["TextFrame"]["Paragraphs"]:
                 runs = [r for r in paragraph["Runs"] if r["Baseline"] > 0]
                 for run in runs:
+                    if not run["Text"].strip():
+                        continue  # a tab or spaces: no ink of its own
                     font = run["Font"]
                     out.append({"kind": "run", "text": run["Text"], "x": run["BoundLeft"],
                                 "y": run["Baseline"], "top": run["BoundTop"],
