@@ -1,7 +1,8 @@
 // Plays an animated movie (lumivane-convert --keep-animations) in Ruffle and writes the
-// picture each slide ends on, slide-001.png, slide-002.png, ..., at the stage size.
+// picture each slide ends on, slide-001.png, slide-002.png, ..., at the stage size or at
+// the size given (the player scales the stage to it).
 //
-//     node bench/end_frames.mjs MOVIE OUT_FOLDER
+//     node bench/end_frames.mjs MOVIE OUT_FOLDER [WIDTH HEIGHT]
 //
 // The movie's frames tell where each click leads: frames whose script stops the movie
 // (those that wait for a mask clip resume by themselves and are left out), and each
@@ -19,9 +20,9 @@ const lib = path.join(here, "..", "tests", "player", "lib");
 const { Player } = await import(path.join(lib, "player.mjs"));
 const { readSwf, TagType } = await import(path.join(lib, "swf-structure.mjs"));
 
-const [movie, out] = process.argv.slice(2);
-if (!movie || !out) {
-  console.error("usage: node bench/end_frames.mjs MOVIE OUT_FOLDER");
+const [movie, out, shownWidth, shownHeight] = process.argv.slice(2);
+if (!movie || !out || (shownWidth && !(Number(shownWidth) > 0 && Number(shownHeight) > 0))) {
+  console.error("usage: node bench/end_frames.mjs MOVIE OUT_FOLDER [WIDTH HEIGHT]");
   process.exit(2);
 }
 
@@ -75,8 +76,8 @@ for (const end of ends) {
 
 const player = new Player();
 await player.start();
-const width = Math.round(swf.width);
-const height = Math.round(swf.height);
+const width = shownWidth ? Math.round(Number(shownWidth)) : Math.round(swf.width);
+const height = shownWidth ? Math.round(Number(shownHeight)) : Math.round(swf.height);
 for (const f of fs.readdirSync(path.dirname(movie))) {
   if (f.endsWith(".swf")) player.url(path.join(path.dirname(movie), f));
 }

@@ -117,6 +117,8 @@ void ReadParagraphs(AnalysisContext& context, const office::TextRange& text,
             info.labelBaseline = record->labelBaseline;
             info.labelSize = record->labelSize;
             info.labelFont = record->labelFont;
+            info.labelBold = record->labelBold;
+            info.labelItalic = record->labelItalic;
         }
         ReadRuns(context, paragraph, info.runs);
         info.ParagraphFormat = ReadParagraphFormat(context, paragraph.ParagraphFormat());
@@ -127,6 +129,11 @@ void ReadParagraphs(AnalysisContext& context, const office::TextRange& text,
         uint32_t code = static_cast<uint32_t>(bullet.Character) & 0xFFFFu;
         if (code != 0)
             RegisterBullet(context.model, face.Name, face.Bold, face.Italic, code);
+        // A label the office laid out is drawn in its own font, so its characters ("1.",
+        // "a)", the bullet) go into that face and style.
+        if (!info.labelText.empty() && !info.labelFont.empty())
+            RegisterText(context.model, info.labelFont, info.labelBold, info.labelItalic,
+                         info.labelText);
         out.push_back(std::move(info));
     }
 }

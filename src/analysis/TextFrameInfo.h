@@ -59,13 +59,15 @@ struct ParagraphInfo {
     ParagraphFormatInfo ParagraphFormat;
     FontInfo Font;
     float BoundLeft = 0, BoundTop = 0;
-    // Beyond the object model: the bullet or number as laid out (its text and its
-    // top-left corner in points), empty when the reader gives none; with its baseline,
-    // size (points) and the font the office drew it in.
+    // Beyond the object model: the bullet or number as laid out, empty when the reader
+    // gives none: its text, the start of its baseline (labelLeft, labelBaseline) and the
+    // top of its box, in points; its size (points) and the font the office drew it in
+    // (face, and -1 or 0 for bold and italic).
     std::string labelText;
     float labelLeft = 0, labelTop = 0;
     float labelBaseline = 0, labelSize = 0;
     std::string labelFont;
+    int labelBold = 0, labelItalic = 0;
 };
 
 struct RulerLevelInfo {

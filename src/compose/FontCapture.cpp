@@ -4,10 +4,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "compose/WriteGlyphShape.h"
 
 namespace lv {
+
+namespace {
+
+// Whether a character missing from the face may be drawn from another font: not a
+// control character, and not a private-use code, whose meaning is the face's own.
+bool Borrowable(uint16_t code) {
+    return code >= 0x20 && !(code >= 0x7F && code < 0xA0) && !(code >= 0xE000 && code <= 0xF8FF);
+}
+
+}  // namespace
 
 FontCapture::FontCapture(const std::string& face, bool italic, bool bold)
     : name_(face), italic_(italic), bold_(bold) {
@@ -52,10 +64,28 @@ bool FontCapture::BuildFontDefinition(FontDefinition& font, std::string* error) 
     font.offsets.reserve(codes_.size());
     font.advances.reserve(codes_.size());
     GlyphOutline outline;
+    // Faces that lend the characters this one lacks, by their file.
+    std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> lenders;
     for (uint16_t code : codes_) {
         int advance = 0;
         std::string why;
-        if (!face_->LoadGlyph(face_->GlyphIndex(code), outline, advance, &why)) {
+        const FontFace* source = face_.get();
+        uint32_t glyph = face_->GlyphIndex(code);
+        if (glyph == 0 && Borrowable(code)) {
+            // Drawn from the font the system would draw the character with (as the
+            // office does: a Latin face's text holding CJK), not as the missing glyph.
+            FontMatch lender;
+            if (MatchFontForCharacter(name_, bold_, italic_, code, lender)) {
+                auto& face = lenders[{lender.file, lender.index}];
+                if (!face)
+                    face = FontFace::Open(lender, lender.family, nullptr);
+                if (face && face->GlyphIndex(code) != 0) {
+                    source = face.get();
+                    glyph = face->GlyphIndex(code);
+                }
+            }
+        }
+        if (!source->LoadGlyph(glyph, outline, advance, &why)) {
             char name[16];
             std::snprintf(name, sizeof name, "U+%04X", code);
             if (error)

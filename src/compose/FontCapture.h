@@ -12,7 +12,9 @@
 namespace lv {
 
 // Captures the characters of one face and style into a font-definition file: the glyph
-// outlines as DefineFont2 shapes at the 1024-unit em, advances, kerning and metrics.
+// outlines as DefineFont2 shapes at the 1024-unit em, advances, kerning and metrics. A
+// character the face lacks is drawn from the font fontconfig chooses for it in that face
+// and style (CJK text in a Latin face), and only without one as the missing glyph.
 class FontCapture {
 public:
     // Finds and opens the font (fontconfig, FreeType). When that fails, ok() is false,

@@ -1,5 +1,5 @@
 // Analyze on the fixture decks written by scripts/make-fixtures.py
-// (fixture_objectmodel.py), read by a real LibreOffice.
+// (fixture_objectmodel.py, fixture_textlayout.py), read by a real LibreOffice.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,14 @@
 #include "TestEnvironment.h"
 #include "analysis/PresentationAnalyzer.h"
 #include "analysis/SlideFooters.h"
+#include "compose/CaptureFonts.h"
+#include "compose/ComposeTextFrame.h"
 #include "compose/SoundPipeline.h"
 #include "office/LibreOfficeApplication.h"
 #include "office/ObjectModelValues.h"
+#include "platform/Utf8.h"
+#include "swf/Movie.h"
+#include "swf/Text.h"
 
 namespace lv::test {
 namespace {
@@ -216,6 +221,83 @@ TEST(AnalyzeBackgrounds, AGradientBackgroundIsDrawn) {
     EXPECT_NEAR(background.exportTop, 0, 1);
     SetReportSink(nullptr);
 }
+
+
+// Bullets and list numbers as the office laid them out, through the analysis, the font
+// capture and the text composition: every label is drawn once, with its own text at its
+// own size (a bullet is smaller than its text), at the start of its baseline, in a font
+// that holds every one of its characters.
+class LabelCompositionTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(LabelCompositionTest, LabelsAreDrawnWhereAndAsLargeAsTheOfficeDrewThem) {
+    auto reports = ReportLog::Install();
+    const std::string path = SourceDir() + "/tests/fixtures/decks/" + GetParam();
+    PresentationModel model;
+    InitFallbackFonts(model);
+    ProgressLog progress;
+    {
+        JobTempFolder temp;
+        PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
+        ASSERT_EQ(analyzer.Analyze(path, model), 1);
+    }
+    ASSERT_TRUE(CaptureFonts(model));
+    swf::Movie movie;
+    MovieComposer composer;
+    composer.model = &model;
+    composer.movie = &movie;
+    composer.currentSlide = 2;
+    size_t labels = 0;
+    for (const char* name : {"Bullets", "Numbered", "Lettered"}) {
+        SCOPED_TRACE(name);
+        const ShapeInfo* shape = Named(model.slides.at(1).Shapes, name);
+        ASSERT_NE(shape, nullptr);
+        CompositionLayer layer;
+        ASSERT_TRUE(ComposeTextFrame(composer, *shape, layer));
+        const auto& paragraphs = shape->TextFrame.paragraphs;
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            const ParagraphInfo& p = paragraphs[i];
+            SCOPED_TRACE(p.labelText);
+            ASSERT_FALSE(p.labelText.empty());
+            ASSERT_FALSE(p.runs.empty());
+            std::vector<const LayerEntry*> found;
+            for (const LayerEntry& e : layer.entries) {
+                if (e.substep == static_cast<int>(i) && e.order == shape->ZOrderPosition + 3000)
+                    found.push_back(&e);
+            }
+            ASSERT_EQ(found.size(), 1u);
+            const LayerEntry& label = *found[0];
+            EXPECT_FLOAT_EQ(label.x, p.labelLeft);
+            EXPECT_FLOAT_EQ(label.y, p.labelBaseline);
+            const auto text = std::dynamic_pointer_cast<const swf::Text>(label.character);
+            ASSERT_TRUE(text);
+            std::vector<std::shared_ptr<const swf::Character>> fonts;
+            text->dependencies(fonts);
+            ASSERT_EQ(fonts.size(), 1u);
+            const auto font = std::dynamic_pointer_cast<const swf::Font>(fonts[0]);
+            ASSERT_TRUE(font);
+            // Drawn at the label's size, well below the text's own.
+            const swf::Bounds box = text->bounds();
+            const double size = (box.yMax - box.yMin) * 1024.0 / (font->ascent() + font->descent());
+            EXPECT_NEAR(size, p.labelSize, 0.05);  // the height is kept in twips
+            EXPECT_LT(p.labelSize, 0.6f * p.runs.front().Font.Size);
+            size_t at = 0;
+            uint32_t code = 0;
+            while (NextUtf8(p.labelText, at, code))
+                EXPECT_GE(font->glyphIndex(static_cast<uint16_t>(code)), 0) << code;
+            ++labels;
+        }
+    }
+    EXPECT_EQ(labels, 8u);
+    EXPECT_TRUE(reports->Texts(ReportKind::Warning).empty());
+    SetReportSink(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLayout, LabelCompositionTest,
+                         testing::Values("textlayout.pptx", "textlayout.odp"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(name.find('.') + 1);
+                         });
 
 // The frame count of an SWF file's header.
 int SwfFrames(const std::string& bytes) {

@@ -146,5 +146,47 @@ TEST_F(TextAnalysisTest, BulletsRegisterTheirCharacterVisibleOrNot) {
     EXPECT_EQ(FindFontUsage(model_, "Arial", 1, 0), &model_.fonts[1]);
 }
 
+TEST_F(TextAnalysisTest, LaidOutLabelsAreCarriedAndRegisterTheirTextInTheirOwnFont) {
+    struct Case {
+        const char* label;
+        const char* face;
+        int bold;
+        const char* text;  // the paragraph's run, regular Arial
+    };
+    const Case cases[] = {
+        {"\xE2\x80\xA2", "Symbol", 0, "bullet"},  // a smaller bullet in the bullet's face
+        {"1.", "Arial", 0, "numbered"},           // digits beside the text's own
+        {"a)", "Arial", -1, "lettered"},          // drawn bold: the bold entry
+        {"", "", 0, "none"},                      // no label drawn: nothing registered
+    };
+    std::vector<ParagraphRecord> paragraphs;
+    for (const Case& c : cases) {
+        ParagraphRecord p = Paragraph({TextRun(c.text)});
+        p.format.bullet.visible = -1;
+        p.format.bullet.font.name = "StarSymbol";
+        p.labelText = c.label;
+        p.labelFont = c.face;
+        p.labelBold = c.bold;
+        p.labelSize = 9;
+        p.labelLeft = 30;
+        p.labelBaseline = 52;
+        paragraphs.push_back(p);
+    }
+    const auto& read = AnalyzeSlide({TextBox("box", paragraphs)})[0].TextFrame.paragraphs;
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[2].labelText, "a)");
+    EXPECT_EQ(read[2].labelFont, "Arial");
+    EXPECT_EQ(read[2].labelBold, -1);
+    EXPECT_EQ(read[2].labelItalic, 0);
+    EXPECT_FLOAT_EQ(read[2].labelSize, 9);
+    EXPECT_FLOAT_EQ(read[2].labelLeft, 30);
+    EXPECT_FLOAT_EQ(read[2].labelBaseline, 52);
+    ASSERT_NE(FindFontUsage(model_, "Symbol", 0, 0), nullptr);
+    EXPECT_EQ(FindFontUsage(model_, "Symbol", 0, 0)->text, "\xE2\x80\xA2");
+    EXPECT_EQ(FindFontUsage(model_, "Arial", 0, 0)->text, "bulletnumbered1.letterednone");
+    ASSERT_NE(FindFontUsage(model_, "Arial", -1, 0), nullptr);
+    EXPECT_EQ(FindFontUsage(model_, "Arial", -1, 0)->text, "a)");
+}
+
 }  // namespace
 }  // namespace lv::test

@@ -244,31 +244,68 @@ TEST(ComposeTextFrame, RunsAndBulletsStandWhereTheLayoutPutThemOrWhereTheFormula
     struct Case {
         const char* what;
         float baseline;  // of the run; 0 = not given
-        std::string label;
+        std::string label, labelFont;
+        int labelBold;
+        float labelSize;
+        bool bullet;  // whether a bullet or label is drawn
         float expectedRunY, expectedBulletX, expectedBulletY;
+        int expectedGlyphs;  // in the bullet or label
+        float expectedSize;
+        const char* expectedFont;  // "Arial", "Arial bold" or "Symbol"
     };
-    // Run at top 100, size 20, line spacing 1.5; bullet size 16; font ascent 900/1024.
+    // Run at top 100, size 20, line spacing 1.5; bullet size 16; label baseline at
+    // (22.5, 117.25).
     const Case cases[] = {
-        {"formulas", 0, "", 100 + 20 * 1.5f, 40 - 27, 100 + 16 * 1.5f},
-        {"exact", 117.25f, "\xE2\x80\xA2", 117.25f, 22.5f, 101 + 16 * 900 / 1024.0f},
+        {"formulas", 0, "", "", 0, 0, true, 100 + 20 * 1.5f, 40 - 27, 100 + 16 * 1.5f, 1, 16,
+         "Arial"},
+        {"a bullet laid out in its own face and size", 117.25f, "\xE2\x80\xA2", "Symbol", 0, 9,
+         true, 117.25f, 22.5f, 117.25f, 1, 9, "Symbol"},
+        {"a number laid out in bold", 117.25f, "12.", "Arial", -1, 9, true, 117.25f, 22.5f, 117.25f,
+         3, 9, "Arial bold"},
+        {"a label without its font or size", 117.25f, "\xE2\x80\xA2", "", 0, 0, true, 117.25f,
+         22.5f, 117.25f, 1, 16, "Arial"},
+        {"laid out without a label: the office drew none", 117.25f, "", "", 0, 0, false, 117.25f, 0,
+         0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Deck deck;
+        auto symbol = MakeFont(u"\u2022");
+        deck.model.fonts.push_back(Usage("Symbol", 0, 0, symbol));
         ParagraphInfo p = Paragraph({TextRun("Text", 40, 100)}, true);
         p.ParagraphFormat.SpaceWithin = 1.5f;
         p.runs[0].baseline = c.baseline;
         p.labelText = c.label;
+        p.labelFont = c.labelFont;
+        p.labelBold = c.labelBold;
+        p.labelSize = c.labelSize;
         p.labelLeft = 22.5f;
         p.labelTop = 101;
+        p.labelBaseline = 117.25f;
         ASSERT_TRUE(deck.compose(Shape({p})));
         const auto& e = deck.layer.entries;
-        ASSERT_EQ(Kinds(e), "TT");
+        ASSERT_EQ(Kinds(e), c.bullet ? "TT" : "T");
+        const LayerEntry& run = e.back();
+        EXPECT_FLOAT_EQ(run.x, 40);
+        EXPECT_FLOAT_EQ(run.y, c.expectedRunY);
+        if (!c.bullet)
+            continue;
         EXPECT_FLOAT_EQ(e[0].x, c.expectedBulletX);
         EXPECT_FLOAT_EQ(e[0].y, c.expectedBulletY);
-        EXPECT_FLOAT_EQ(e[1].x, 40);
-        EXPECT_FLOAT_EQ(e[1].y, c.expectedRunY);
+        // Every glyph of the test fonts advances 500 of 1024 em.
+        EXPECT_NEAR(TextOf(e[0]).penX(), c.expectedGlyphs * 500 * c.expectedSize / 1024.0, 0.05);
+        const std::string font = c.expectedFont;
+        EXPECT_EQ(FontOf(e[0]), font == "Symbol"       ? symbol
+                                : font == "Arial bold" ? deck.arialBold
+                                                       : deck.arial);
     }
+    // A frame laid out elsewhere draws no bullet for its empty paragraph either.
+    Deck deck;
+    ParagraphInfo text = Paragraph({TextRun("Text", 40, 100)}, true);
+    text.runs[0].baseline = 117.25f;
+    ParagraphInfo empty = Paragraph({}, true);
+    ASSERT_TRUE(deck.compose(Shape({text, empty})));
+    EXPECT_EQ(Kinds(deck.layer.entries), "T");
 }
 
 TEST(ComposeTextFrame, GlyphsFollowTheGivenAdvancesAndNumberedParagraphsShowTheirLabel) {
@@ -385,16 +422,17 @@ TEST(ComposeTextFrame, RotatedRunsTurnAboutTheirBaselineOriginWithTheirLinksAndB
     p.runs[0].baseline = 118;
     p.runs[0].link = "http://example.com/";
     p.labelText = "\xE2\x80\xA2";
-    p.labelLeft = 30;
+    p.labelLeft = 44;
     p.labelTop = 150;
+    p.labelBaseline = 150;
     ASSERT_TRUE(deck.compose(Shape({p})));
     const auto& e = deck.layer.entries;
     ASSERT_EQ(Kinds(e), "TBST");
     for (const LayerEntry& entry : e)
         EXPECT_EQ(entry.rotation, 90);
-    // The label's baseline lies its ascent to the right of its corner when turned by 90°.
-    EXPECT_NEAR(e[0].x, 30 + 16 * 900 / 1024.0, 1e-4);
-    EXPECT_NEAR(e[0].y, 150, 1e-4);
+    // The label turns about the start of its own baseline.
+    EXPECT_FLOAT_EQ(e[0].x, 44);
+    EXPECT_FLOAT_EQ(e[0].y, 150);
     for (size_t i = 1; i < 4; ++i) {
         EXPECT_FLOAT_EQ(e[i].x, 40);
         EXPECT_FLOAT_EQ(e[i].y, 118);

@@ -202,6 +202,29 @@ TEST(FontCapture, SymbolCodesKeepTheirCodeAndDrawTheSymbol) {
     FT_Done_FreeType(library);
 }
 
+TEST(FontCapture, CharactersTheFaceLacksComeFromTheFontTheSystemDrawsThemWith) {
+    // Liberation Sans has no CJK: "漢" comes from the system's CJK font, as in a text
+    // of a Latin face holding CJK; "A" stays Liberation Sans's own.
+    test::FontDefinitionFile mixed = Capture("Liberation Sans", false, false, "A\xE6\xBC\xA2");
+    test::FontDefinitionFile latin = Capture("Liberation Sans", false, false, "A");
+    FontMatch cjk;
+    ASSERT_TRUE(MatchFontForCharacter("Liberation Sans", false, false, 0x6F22, cjk));
+    test::FontDefinitionFile lender = Capture(cjk.family, false, false, "\xE6\xBC\xA2");
+    ASSERT_EQ(mixed.codes, (std::vector<uint16_t>{'A', 0x6F22}));
+    EXPECT_EQ(mixed.shapes[0], latin.shapes[0]);
+    EXPECT_EQ(mixed.advances[0], latin.advances[0]);
+    EXPECT_EQ(mixed.shapes[1], lender.shapes[0]);
+    EXPECT_EQ(mixed.advances[1], lender.advances[0]);
+    EXPECT_GT(mixed.shapes[1].size(), 20u);  // an outline, not an empty glyph
+    // The metrics stay the face's own.
+    EXPECT_EQ(mixed.ascent, latin.ascent);
+    EXPECT_EQ(mixed.descent, latin.descent);
+    // A private-use code means what the face says it means: never borrowed.
+    test::FontDefinitionFile own = Capture("Liberation Sans", false, false, "", {0xE000});
+    test::FontDefinitionFile missing = Capture("Liberation Sans", false, false, "", {0xE001});
+    EXPECT_EQ(own.shapes[0], missing.shapes[0]);
+}
+
 TEST(FontDefinition, LayoutReadBackFieldByField) {
     test::FontDefinitionFile f = Capture("Liberation Sans", true, true, "AVAWay Tó");
     EXPECT_EQ(f.magic, "fdb ");

@@ -170,6 +170,43 @@ TEST(DrawnText, LabelsAreTakenWithTheirTextPositionAndFont) {
     EXPECT_NEAR(paragraphs[2].runs[0].baseline, 4000 * kPt, 1e-3);
 }
 
+TEST(DrawnText, LabelsCarryTheFaceAndStyleTheOfficeDrewThemIn) {
+    struct Case {
+        std::u16string text, face;
+        int32_t weight;
+        bool italic;
+        std::string expectedText, expectedFace;
+        int32_t expectedBold, expectedItalic;
+    };
+    const Case cases[] = {
+        // The Symbol face's font holds its own codes.
+        {u"\uF0B7", u"Symbol", 400, false, "\u2022", "Symbol", 0, 0},
+        // Picture fonts' codes are drawn with the office's symbol font.
+        {u"\uF06C", u"Wingdings", 400, false, "\u25CF", "OpenSymbol", 0, 0},
+        {u"\uF0B7", u"StarSymbol", 400, false, "\u2022", "OpenSymbol", 0, 0},
+        // Unicode in a picture font, and numbers, stay in their face.
+        {u"\u25CF", u"Wingdings", 400, false, "\u25CF", "Wingdings", 0, 0},
+        {u"1.", u"Arial", 700, true, "1.", "Arial", -1, -1},
+        {u"2.", u"Arial", 500, false, "2.", "Arial", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedText + " " + c.expectedFace);
+        std::vector<snapshot::ShapeRecord> shapes = {
+            Listed(Shape({Paragraph(1, {{"One", false}})}))};
+        FixedFonts fonts;
+        auto label = Drawn(c.text, 400, 1950, 300, 600);
+        label.face = c.face;
+        label.weight = c.weight;
+        label.italic = c.italic;
+        MatchDrawnText({label, Drawn(u"One", 1000, 2000)}, shapes, fonts);
+        const auto& p = shapes[0].textFrame.paragraphs[0];
+        EXPECT_EQ(p.labelText, c.expectedText);
+        EXPECT_EQ(p.labelFont, c.expectedFace);
+        EXPECT_EQ(p.labelBold, c.expectedBold);
+        EXPECT_EQ(p.labelItalic, c.expectedItalic);
+    }
+}
+
 TEST(DrawnText, ABulletIsNoFieldOfTheNextShape) {
     // The last item's bullet is drawn before a slide number shape: it is the item's label,
     // and the number is the field's.

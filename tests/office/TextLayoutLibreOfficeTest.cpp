@@ -45,6 +45,7 @@ const ShapeRecord* Named(const std::vector<ShapeRecord>& shapes, const std::stri
 struct Placed {
     const RunRecord* run = nullptr;
     double x = 0, baseline = 0;
+    double size = 0;  // the font's size, where it is known
 };
 
 std::optional<Placed> FindWord(const std::vector<ShapeRecord>& shapes, const std::string& word) {
@@ -86,7 +87,8 @@ std::optional<Placed> FindWord(const std::vector<test::PdfCharacter>& characters
     if (byte == std::string::npos)
         return std::nullopt;
     const auto& c = characters[owner[byte]];
-    return Placed{nullptr, c.left, c.bottom - (c.bottom - c.top) * 0.35 / 1.3};
+    return Placed{nullptr, c.left, c.bottom - (c.bottom - c.top) * 0.35 / 1.3,
+                  (c.bottom - c.top) / 1.3};
 }
 
 class TextLayoutLibreOfficeTest : public testing::TestWithParam<const char*> {
@@ -214,6 +216,8 @@ TEST_P(TextLayoutLibreOfficeTest, PositionsMatchTheOfficesPdf) {
     const auto& lettered = Shape(1, "Lettered").textFrame.paragraphs;
     EXPECT_NEAR(numbered.at(0).labelLeft, FindWord(pdf, "1.")->x, kPixel);
     EXPECT_NEAR(numbered.at(0).labelBaseline, FindWord(pdf, "1.")->baseline, kPixel);
+    // Its size too (poppler's box is 1.3 em high): the label's own, not the text's.
+    EXPECT_NEAR(numbered.at(0).labelSize, FindWord(pdf, "1.")->size, 0.1);
     EXPECT_NEAR(lettered.at(1).labelLeft, FindWord(pdf, "b)")->x, kPixel);
 }
 

@@ -219,9 +219,11 @@ struct ParagraphRecord {
     ParagraphFormatRecord format;
     std::vector<RunRecord> runs;
     // The bullet or list number as laid out ("•", "1.", "a)"), empty when none was drawn
-    // or no layout was taken: its font, size (points) and baseline origin, and the top of
-    // its box (points from the page's top left).
+    // or no layout was taken: its font (face, -1 for bold or italic, else 0), size
+    // (points) and baseline origin, and the top of its box (points from the page's top
+    // left).
     std::string labelText, labelFont;
+    int32_t labelBold = 0, labelItalic = 0;
     float labelSize = 0, labelLeft = 0, labelTop = 0, labelBaseline = 0;
     template <class V>
     void Fields(V& v) {
@@ -233,6 +235,8 @@ struct ParagraphRecord {
         v("Runs", runs);
         v("LabelText", labelText);
         v("LabelFont", labelFont);
+        v("LabelBold", labelBold);
+        v("LabelItalic", labelItalic);
         v("LabelSize", labelSize);
         v("LabelLeft", labelLeft);
         v("LabelTop", labelTop);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace lv {
@@ -19,9 +20,16 @@ struct FontMatch {
 // Asks fontconfig for an outline font (never a bitmap-only one) for `face` at weight 800
 // when `bold`, else 400 (the OpenType scale), upright or italic. A face the system lacks
 // gives fontconfig's substitute. The fallback face SimSun (also under its Chinese name)
-// asks for a font covering Simplified Chinese. Returns false with the reason in *error
+// asks for a font covering Simplified Chinese; StarSymbol is OpenSymbol, as the office
+// draws it. Returns false with the reason in *error
 // when no outline font is configured at all. Safe to call from several threads.
 bool MatchFont(const std::string& face, bool bold, bool italic, FontMatch& match,
                std::string* error);
+
+// The font fontconfig chooses, as above, for one character that the face's own font
+// lacks: the best match for the face and style among the outline fonts that hold the
+// character. False when no configured outline font holds it.
+bool MatchFontForCharacter(const std::string& face, bool bold, bool italic, uint32_t code,
+                           FontMatch& match);
 
 }  // namespace lv

@@ -39,6 +39,9 @@ TEST(MatchFont, SubstitutesAndSyntheticStyles) {
         {"Calibri", true, false, "Carlito", false, false},
         {"SimSun", false, false, "WenQuanYi Zen Hei", false, false},
         {"\xE5\xAE\x8B\xE4\xBD\x93", true, true, "WenQuanYi Zen Hei", true, true},
+        // The office's bullets under the symbol font's former name, as the office draws them.
+        {"StarSymbol", false, false, "OpenSymbol", false, false},
+        {"starsymbol", false, false, "OpenSymbol", false, false},
     };
     for (const Case& c : cases) {
         FontMatch m = Match(c.face, c.bold, c.italic);

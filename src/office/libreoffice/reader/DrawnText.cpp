@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kPoints = 72.0 / 2540.0;  // 1/100 mm to points
 constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kBoldWeight = 600;  // a font this heavy or heavier is drawn bold
 
 // A character as compared between drawing and text: a no-break space as a space, upper
 // case folded (the office draws case-mapped text). Symbol codes (U+F0xx) stay as they are:
@@ -201,6 +202,22 @@ std::string LabelText(const emf::TextRecord& record) {
     return Blank(text) ? std::string() : ToUtf8(text);
 }
 
+// The face the office drew a label in. Private-use symbol codes (U+F0xx) of the picture
+// fonts Wingdings, Webdings, Monotype Sorts and the office's own StarSymbol are recoded
+// and drawn with OpenSymbol, the office's symbol font, as LabelText recodes them to
+// Unicode; the Symbol face keeps its own font, which holds its codes.
+std::string LabelFace(const emf::TextRecord& record) {
+    const std::string face = ToUtf8(record.face);
+    std::string lower;
+    for (char c : face)
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const bool picture = lower.rfind("wingdings", 0) == 0 || lower == "webdings" ||
+                         lower == "monotype sorts" || lower == "starsymbol";
+    const bool symbolCodes = std::any_of(record.text.begin(), record.text.end(),
+                                         [](char16_t c) { return c >= 0xF000 && c <= 0xF0FF; });
+    return picture && symbolCodes ? "OpenSymbol" : face;
+}
+
 // The record's origin moved to its baseline's left end, whatever alignment drew it.
 emf::TextRecord AtBaselineStart(emf::TextRecord record, FontMeasure& fonts) {
     const uint32_t vertical = record.align & emf::kAlignBaseline;
@@ -237,7 +254,9 @@ public:
             const auto metric = fonts_.Measure(label->face, label->weight, label->italic);
             const double em = Em(*label, metric);
             paragraph.labelText = LabelText(*label);
-            paragraph.labelFont = ToUtf8(label->face);
+            paragraph.labelFont = LabelFace(*label);
+            paragraph.labelBold = label->weight >= kBoldWeight ? -1 : 0;
+            paragraph.labelItalic = label->italic ? -1 : 0;
             paragraph.labelSize = static_cast<float>(em * kPoints);
             paragraph.labelLeft = static_cast<float>(label->x * kPoints);
             paragraph.labelBaseline = static_cast<float>(label->y * kPoints);
