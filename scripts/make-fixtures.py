@@ -21,6 +21,8 @@ Writes, from the checkout's root:
   tests/fixtures/decks/textlayout.{odp,pptx}  four slides of text whose layout the office
       layer reads: line spacing, alignment, lists, tabs, superscript, fonts, a link,
       Cyrillic and CJK, rotated and vertical text (fixture_textlayout.py)
+  tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
+      paragraphs with Latin words and digits in them (fixture_righttoleft.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -42,6 +44,7 @@ from com.sun.star.awt import Point, Size
 
 from fixture_animated import add_builds, build_animated, build_long, embed_sounds
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
+from fixture_righttoleft import build_righttoleft
 from fixture_textlayout import build_textlayout
 from lo_office import Office, file_url, props
 
@@ -470,6 +473,7 @@ def main():
         deck.close()
         make_objectmodel_decks(office, work)
         build_textlayout(office, DECKS)
+        build_righttoleft(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()

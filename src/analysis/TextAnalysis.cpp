@@ -78,6 +78,7 @@ TextRunInfo ReadRun(AnalysisContext& context, const office::TextRange& run) {
         info.link = record.url;
         info.baseline = record.baseline;
         info.angle = record.angle;
+        info.rightToLeft = record.rightToLeft != 0;
         for (const auto* piece : records)
             info.advances.insert(info.advances.end(), piece->advances.begin(),
                                  piece->advances.end());

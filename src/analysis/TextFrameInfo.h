@@ -46,6 +46,9 @@ struct TextRunInfo {
     std::vector<float> advances;  // each character's advance, points
     float angle = 0;              // the run's rotation, degrees clockwise (vertical: 90)
     std::string link;             // the address of the link the run belongs to
+    // Drawn from right to left (Hebrew, Arabic): the first character at the box's right
+    // end; the advances stay in the text's order.
+    bool rightToLeft = false;
 };
 
 struct ParagraphInfo {
