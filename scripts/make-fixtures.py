@@ -11,7 +11,7 @@ Writes, from the checkout's root:
       picture (advances after 2 s), shapes (advances after 3.5 s), a hidden slide, an end
       slide; fonts named Arial, Calibri, Times New Roman and Courier New
   tests/fixtures/decks/twelve.pptx  twelve 16:9 slides, each showing its number large
-  tests/fixtures/decks/objectmodel.{odp,pptx}  seven slides with every kind of shape and
+  tests/fixtures/decks/objectmodel.{odp,pptx,ppt}  seven slides with every kind of shape and
       placeholder the office layer reads; objectmodel-media.pptx  a list built by
       paragraph, a title master, a linked (objectmodel-tone.wav) and an embedded sound
       (fixture_objectmodel.py; "make-fixtures.py objectmodel" makes only these)
@@ -431,7 +431,7 @@ def main_animated():
 def make_objectmodel_decks(office, work):
     layouts = (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY)
     deck = build_objectmodel(Deck(office, W43, H43), layouts)
-    for ext in (".odp", ".pptx"):
+    for ext in (".odp", ".pptx", ".ppt"):
         deck.save(os.path.join(DECKS, "objectmodel" + ext))
     deck.close()
     deck = build_media(Deck(office, W43, H43), layouts, work)

@@ -132,17 +132,15 @@ TEST_P(ObjectModelLibreOfficeTest, GroupsNestThreeDeep) {
     EXPECT_NEAR(inner.GroupItems().Item(2).Left(), 504, 0.1);
 }
 
-TEST_P(ObjectModelLibreOfficeTest, FreeformNodesFollowTheOutline) {
-    // The outline fixture_objectmodel.py drew: two lines, a curve, two lines, closed.
+// The outline fixture_objectmodel.py drew: two lines, a curve, two lines, closed.
+void ExpectFreeformOutline(const Shape& freeform) {
     struct Node {
         int32_t segment;
         float x, y;
     };
     const Node expected[] = {{0, 288, 288}, {0, 432, 288}, {1, 468, 324}, {1, 468, 360},
                              {1, 432, 396}, {0, 288, 396}, {0, 288, 288}};
-    auto freeform = Named(SlideAt(2).Shapes(), "Freeform");
-    ASSERT_TRUE(freeform);
-    ShapeNodes nodes = freeform->Nodes();
+    ShapeNodes nodes = freeform.Nodes();
     ASSERT_EQ(nodes.Count(), 7);
     for (int32_t i = 1; i <= nodes.Count(); ++i) {
         SCOPED_TRACE(i);
@@ -150,6 +148,32 @@ TEST_P(ObjectModelLibreOfficeTest, FreeformNodesFollowTheOutline) {
         EXPECT_NEAR(nodes.Item(i).Points()[0], expected[i - 1].x, 0.5);
         EXPECT_NEAR(nodes.Item(i).Points()[1], expected[i - 1].y, 0.5);
     }
+}
+
+TEST_P(ObjectModelLibreOfficeTest, FreeformNodesFollowTheOutline) {
+    auto freeform = Named(SlideAt(2).Shapes(), "Freeform");
+    ASSERT_TRUE(freeform);
+    ExpectFreeformOutline(*freeform);
+}
+
+// Saved as PowerPoint 97, the freeform comes back as a custom shape whose path keeps the
+// format's escapes between its segments.
+TEST(ObjectModelPptDeckTest, FreeformNodesFollowTheOutline) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(Fixture("objectmodel.ppt"), msoTrue, msoFalse, msoFalse);
+    for (const auto& warning : presentation->Model()->deck.warnings)
+        ADD_FAILURE() << warning;
+    std::optional<Shape> freeform;
+    ShapeRange shapes = presentation->Slides()->Item(2).Shapes();
+    for (int32_t i = 1; i <= shapes.Count(); ++i) {
+        if (shapes.Item(i).Type() == msoFreeform)
+            freeform = shapes.Item(i);
+    }
+    ASSERT_TRUE(freeform);
+    ExpectFreeformOutline(*freeform);
+    presentation->Close();
+    office->Quit();
 }
 
 TEST_P(ObjectModelLibreOfficeTest, PlaceholdersAndBullets) {

@@ -313,6 +313,8 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
             case drawing::EnhancedCustomShapeSegmentCommand::ENDSUBPATH:
             case drawing::EnhancedCustomShapeSegmentCommand::NOFILL:
             case drawing::EnhancedCustomShapeSegmentCommand::NOSTROKE:
+            // The escapes of a PowerPoint 97 path, kept by the import, draw nothing.
+            case drawing::EnhancedCustomShapeSegmentCommand::UNKNOWN:
                 break;
             default:
                 return false;  // arcs and quadrants need the shape engine
