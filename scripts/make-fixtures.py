@@ -11,8 +11,10 @@ Writes, from the checkout's root:
       picture (advances after 2 s), shapes (advances after 3.5 s), a hidden slide, an end
       slide; fonts named Arial, Calibri, Times New Roman and Courier New
   tests/fixtures/decks/twelve.pptx  twelve 16:9 slides, each showing its number large
-  tests/fixtures/decks/objectmodel.{odp,pptx}  four slides with every kind of shape the
-      office layer reads (fixture_objectmodel.py)
+  tests/fixtures/decks/objectmodel.{odp,pptx,ppt}  seven slides with every kind of shape and
+      placeholder the office layer reads; objectmodel-media.pptx  a list built by
+      paragraph, a title master, a linked (objectmodel-tone.wav) and an embedded sound
+      (fixture_objectmodel.py; "make-fixtures.py objectmodel" makes only these)
   tests/fixtures/decks/animated.pptx  five slides with click builds, transitions, a slide
       sound and a link; long.pptx  300 slides, the last one building behind a mask
       (fixture_animated.py; "make-fixtures.py animated" makes only these two)
@@ -22,6 +24,8 @@ Writes, from the checkout's root:
   tests/fixtures/decks/textlayout.{odp,pptx}  four slides of text whose layout the office
       layer reads: line spacing, alignment, lists, tabs, superscript, fonts, a link,
       Cyrillic and CJK, rotated and vertical text (fixture_textlayout.py)
+  tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
+      paragraphs with Latin words and digits in them (fixture_righttoleft.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -43,7 +47,8 @@ from com.sun.star.awt import Point, Size
 
 from fixture_animated import (add_builds, add_click_links, build_animated, build_footers,
                               build_long, embed_sounds)
-from fixture_objectmodel import build_objectmodel
+from fixture_objectmodel import build_media, build_objectmodel, finish_media
+from fixture_righttoleft import build_righttoleft
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
 from lo_office import Office, file_url, props
@@ -464,6 +469,29 @@ def main_sounds():
         office.close()
         shutil.rmtree(work, ignore_errors=True)
     replace_manifest_lines(lines)
+
+
+def make_objectmodel_decks(office, work):
+    layouts = (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY)
+    deck = build_objectmodel(Deck(office, W43, H43), layouts)
+    for ext in (".odp", ".pptx", ".ppt"):
+        deck.save(os.path.join(DECKS, "objectmodel" + ext))
+    deck.close()
+    deck = build_media(Deck(office, W43, H43), layouts, work)
+    path = os.path.join(DECKS, "objectmodel-media.pptx")
+    deck.save(path)
+    deck.close()
+    finish_media(path, work)
+
+
+def main_objectmodel():
+    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
+    office = Office("lvfixtures")
+    try:
+        make_objectmodel_decks(office, work)
+    finally:
+        office.close()
+        shutil.rmtree(work, ignore_errors=True)
     return 0
 
 
@@ -472,6 +500,8 @@ def main():
         return main_animated()
     if sys.argv[1:] == ["sounds"]:
         return main_sounds()
+    if sys.argv[1:] == ["objectmodel"]:
+        return main_objectmodel()
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")
@@ -486,12 +516,9 @@ def main():
         deck = build_twelve(office)
         deck.save(os.path.join(DECKS, "twelve.pptx"))
         deck.close()
-        deck = build_objectmodel(Deck(office, W43, H43),
-                                 (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY))
-        for ext in (".odp", ".pptx"):
-            deck.save(os.path.join(DECKS, "objectmodel" + ext))
-        deck.close()
+        make_objectmodel_decks(office, work)
         build_textlayout(office, DECKS)
+        build_righttoleft(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()

@@ -221,6 +221,9 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                     info.Nodes.push_back(
                         {node.EditingType(), node.SegmentType(), point[0], point[1]});
                 }
+                // An outline the reader could not give is drawn as a picture.
+                if (info.Nodes.empty() && level.drawn)
+                    ExportPicture(context, shape, info);
             } else if (level.drawn) {
                 ExportPicture(context, shape, info);
             }

@@ -52,6 +52,9 @@ struct TextRunInfo {
     // (BoundLeft to BoundLeft + BoundWidth), aligned as here (ppAlign: 1 left, 2 centred,
     // 3 right).
     int placeByWidth = 0;
+    // Drawn from right to left (Hebrew, Arabic): the first character at the box's right
+    // end; the advances stay in the text's order.
+    bool rightToLeft = false;
 };
 
 struct ParagraphInfo {

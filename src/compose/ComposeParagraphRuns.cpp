@@ -6,6 +6,7 @@
 #include "compose/LinkAddress.h"
 #include "compose/RunLink.h"
 #include "compose/TextFontLookup.h"
+#include "compose/VisualOrder.h"
 #include "platform/Report.h"
 #include "platform/Utf8.h"
 #include "swf/Button.h"
@@ -149,11 +150,14 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
     const int color = link && link->marked ? link->color : run.Font.Color.RGB;
     character->setColor(swf::FromColorRef(static_cast<uint32_t>(color)));
     character->setHeight(size);
-    if (run.advances.empty())
-        character->addUtf8String(text);
+    std::string drawn = text;
+    std::vector<double> advances(run.advances.begin(), run.advances.end());
+    if (run.rightToLeft)
+        ToVisualOrder(drawn, advances);
+    if (advances.empty())
+        character->addUtf8String(drawn);
     else
-        character->addUtf8String(text,
-                                 std::vector<double>(run.advances.begin(), run.advances.end()));
+        character->addUtf8String(drawn, advances);
     frame.add(character, RunLeft(run, *font, text), baseline, frame.values.order, index, angle);
 }
 

@@ -9,8 +9,10 @@
 namespace lv::office {
 
 // A stretch of a text frame's text: the whole text, or some of its paragraphs, laid-out
-// lines or runs. Paragraphs are separated by "\r" in Text, as in the object model.
-// Start and Length count UTF-16 units from 1, as the object model does.
+// lines, runs, words or characters. Paragraphs are separated by "\r" in Text, as in the
+// object model. Start and Length count UTF-16 units from 1, as the object model does.
+// Every selection (Paragraphs, Words, ...) counts from 1 within the range it is taken
+// of; a start given without a length runs to the range's end.
 class TextRange {
 public:
     // The pieces a range is made of: a paragraph and a span of its runs.
@@ -18,17 +20,22 @@ public:
         int32_t paragraph = 0;
         int32_t firstRun = 0, lastRun = -1;  // inclusive; lastRun < firstRun: no runs
     };
-    enum class Unit { Whole, Paragraph, Line, Run };
+    enum class Unit { Whole, Paragraph, Line, Run, Word, Character };
 
     TextRange(ModelPtr model, const snapshot::ShapeRecord* shape, Unit unit,
               std::vector<Piece> pieces);
 
-    // The number of paragraphs, lines or runs this range was taken as (1 for a whole
-    // text or a single item).
+    // The number of paragraphs, lines, runs, words or characters this range was taken as
+    // (1 for a whole text or a single paragraph, line or run).
     int32_t Count() const;
     TextRange Paragraphs(int32_t start = -1, int32_t length = -1) const;
     TextRange Lines(int32_t start = -1, int32_t length = -1) const;
     TextRange Runs(int32_t start = -1, int32_t length = -1) const;
+    // A word is a stretch of letters, digits and other signs with the spaces (and the
+    // paragraph end) after it; a punctuation mark is a word of its own, with its spaces.
+    TextRange Words(int32_t start = -1, int32_t length = -1) const;
+    // Characters are UTF-16 units; a paragraph end is one character ("\r").
+    TextRange Characters(int32_t start = -1, int32_t length = -1) const;
 
     std::string Text() const;
     // Replaces the range's characters in the open document, never in the file (a live call).
@@ -57,6 +64,12 @@ public:
 private:
     const snapshot::ParagraphRecord& Para(int32_t index) const;
     TextRange Select(Unit unit, int32_t start, int32_t length) const;
+    // A stretch of the frame's characters (from 1, frame-wide) as a range of `unit`.
+    TextRange Span(Unit unit, int32_t start, int32_t length) const;
+    // The frame's whole text in UTF-16 units, paragraphs ended by "\r".
+    std::u16string FrameUnits() const;
+    // The words of this range: each one's start (frame-wide, from 1) and length.
+    std::vector<std::pair<int32_t, int32_t>> WordSpans() const;
     struct Box {
         float left, top, right, bottom;
         bool empty;
@@ -67,6 +80,9 @@ private:
     const snapshot::ShapeRecord* shape_;
     Unit unit_;
     std::vector<Piece> pieces_;
+    // For words and characters: the characters the range holds (frame-wide, from 1); the
+    // pieces then hold the runs those characters lie in. spanLength_ < 0: no span.
+    int32_t spanStart_ = 1, spanLength_ = -1;
     std::shared_ptr<snapshot::FontRecord> mixedFont_;
 };
 

@@ -54,7 +54,7 @@ TEST_P(AnalyzeLibreOfficeTest, TheFixtureDeckGivesItsModel) {
         for (const auto& error : reports->Texts(ReportKind::Error))
             ADD_FAILURE() << error;
         EXPECT_EQ(progress.calls[1].number, progress.Steps());
-        ASSERT_EQ(model.slides.size(), 4u);
+        ASSERT_EQ(model.slides.size(), 7u);
         EXPECT_FLOAT_EQ(model.PageSetup.SlideWidth, 720);
         EXPECT_FLOAT_EQ(model.PageSetup.SlideHeight, 540);
 

@@ -82,6 +82,9 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
         {"line", Shape("line", office::msoLine, 0, 0, -1), true, 0},
         {"solid freeform", solidFreeform, false, 3},
         {"gradient freeform", gradientFreeform, true, 0},
+        // The reader could not give its outline: drawn as a picture, not lost.
+        {"freeform without nodes", Shape("freeform without nodes", office::msoFreeform, 1, -1),
+         true, 0},
         {"picture", Shape("picture", office::msoPicture), true, 0},
         {"chart", Shape("chart", office::msoChart), true, 0},
         {"embedded object", Shape("embedded object", office::msoEmbeddedOLEObject), true, 0},

@@ -15,6 +15,7 @@
 #include "compose/ComposeTextFrame.h"
 #include "compose/LinkAddress.h"
 #include "compose/TextFontLookup.h"
+#include "compose/VisualOrder.h"
 #include "platform/Report.h"
 #include "swf/Button.h"
 #include "swf/Movie.h"
@@ -339,6 +340,45 @@ TEST(ComposeTextFrame, GlyphsFollowTheGivenAdvancesAndNumberedParagraphsShowThei
     EXPECT_EQ(messages.size(), 1u);
     SetReportSink(nullptr);
     EXPECT_TRUE(recorder->warnings.empty());
+}
+
+// A right-to-left run is drawn from its last character on, each mark after its letter.
+TEST(VisualOrder, RightToLeftRunsAreDrawnFromTheirEnd) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<double> advances;
+        std::string visual;
+        std::vector<double> visualAdvances;
+    };
+    const Case cases[] = {
+        {"letters",
+         "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+         {17, 13.5, 6.5, 16},
+         "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9",
+         {16, 6.5, 13.5, 17}},
+        {"a mark stays after its letter",
+         "\xD7\x91\xD6\xBC\xD7\x90",
+         {10, 0, 12},
+         "\xD7\x90\xD7\x91\xD6\xBC",
+         {12, 10, 0}},
+        {"Arabic with a space", "\xD9\x85\xD9\x86 ", {8, 9, 4}, " \xD9\x86\xD9\x85", {4, 9, 8}},
+        {"a pair takes both units' advances",
+         "a\xF0\x9D\x84\x9E",
+         {5, 3, 4},
+         "\xF0\x9D\x84\x9E"
+         "a",
+         {7, 5}},
+        {"no advances", "\xD7\x90\xD7\x91", {}, "\xD7\x91\xD7\x90", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        std::vector<double> advances = c.advances;
+        ToVisualOrder(text, advances);
+        EXPECT_EQ(text, c.visual);
+        EXPECT_EQ(advances, c.visualAdvances);
+    }
 }
 
 TEST(ComposeTextFrame, TabsAndLineBreaksAreDrawnAsSpaces) {

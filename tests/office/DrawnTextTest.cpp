@@ -331,4 +331,38 @@ TEST(DrawnText, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(reader::ToUtf8(std::u16string(1, 0xD800)), "\xEF\xBF\xBD");  // unpaired
 }
 
+// A record drawn from right to left has its origin at its left end: the text's first
+// characters lie at its right. Runs cut from it keep their advances in the text's order.
+TEST(DrawnText, RightToLeftRecordsPlaceTheirRunsFromTheRight) {
+    // "אבג" then a field "דה", drawn as one record; then "ab" drawn left to right.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(1, {{"\xD7\x90\xD7\x91\xD7\x92", false}, {"\xD7\x93\xD7\x94", true}}),
+               Paragraph(7, {{"ab", false}})})};
+    emf::TextRecord hebrew = Drawn(u"\u05D0\u05D1\u05D2\u05D3\u05D4", 1000, 2000);
+    hebrew.align = emf::kAlignBaseline | emf::kAlignRtlReading;
+    FixedFonts fonts;
+    MatchDrawnText({hebrew, Drawn(u"ab", 1000, 4000)}, shapes, fonts);
+    struct Case {
+        size_t paragraph, run;
+        double left, width;  // 1/100 mm
+        int32_t rightToLeft;
+    };
+    // Advances 400, the last one the font's 500: the record is 2100 wide.
+    const Case cases[] = {
+        {0, 0, 1900, 1200, -1},
+        {0, 1, 1000, 900, -1},
+        {1, 0, 1000, 900, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.paragraph) + "/" + std::to_string(c.run));
+        const auto& paragraph = shapes[0].textFrame.paragraphs[c.paragraph];
+        ASSERT_GT(paragraph.runs.size(), c.run);
+        const auto& run = paragraph.runs[c.run];
+        EXPECT_NEAR(run.boundLeft, c.left * kPt, 1e-3);
+        EXPECT_NEAR(run.boundWidth, c.width * kPt, 1e-3);
+        EXPECT_EQ(run.rightToLeft, c.rightToLeft);
+    }
+    EXPECT_NEAR(shapes[0].textFrame.paragraphs[0].runs[1].advances.back(), 500 * kPt, 1e-3);
+}
+
 }  // namespace

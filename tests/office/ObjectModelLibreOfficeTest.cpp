@@ -70,7 +70,7 @@ TEST_P(ObjectModelLibreOfficeTest, ReadsInOnePassInsideTheOffice) {
     ModelPtr model = presentation_->Model();
     for (const auto& warning : model->deck.warnings)
         ADD_FAILURE() << warning;
-    EXPECT_EQ(presentation_->Slides()->Count(), 4);
+    EXPECT_EQ(presentation_->Slides()->Count(), 7);
     EXPECT_EQ(presentation_->PageSetup().SlideWidth(), 720);
     EXPECT_EQ(presentation_->PageSetup().SlideHeight(), 540);
 }
@@ -132,17 +132,15 @@ TEST_P(ObjectModelLibreOfficeTest, GroupsNestThreeDeep) {
     EXPECT_NEAR(inner.GroupItems().Item(2).Left(), 504, 0.1);
 }
 
-TEST_P(ObjectModelLibreOfficeTest, FreeformNodesFollowTheOutline) {
-    // The outline fixture_objectmodel.py drew: two lines, a curve, two lines, closed.
+// The outline fixture_objectmodel.py drew: two lines, a curve, two lines, closed.
+void ExpectFreeformOutline(const Shape& freeform) {
     struct Node {
         int32_t segment;
         float x, y;
     };
     const Node expected[] = {{0, 288, 288}, {0, 432, 288}, {1, 468, 324}, {1, 468, 360},
                              {1, 432, 396}, {0, 288, 396}, {0, 288, 288}};
-    auto freeform = Named(SlideAt(2).Shapes(), "Freeform");
-    ASSERT_TRUE(freeform);
-    ShapeNodes nodes = freeform->Nodes();
+    ShapeNodes nodes = freeform.Nodes();
     ASSERT_EQ(nodes.Count(), 7);
     for (int32_t i = 1; i <= nodes.Count(); ++i) {
         SCOPED_TRACE(i);
@@ -150,6 +148,32 @@ TEST_P(ObjectModelLibreOfficeTest, FreeformNodesFollowTheOutline) {
         EXPECT_NEAR(nodes.Item(i).Points()[0], expected[i - 1].x, 0.5);
         EXPECT_NEAR(nodes.Item(i).Points()[1], expected[i - 1].y, 0.5);
     }
+}
+
+TEST_P(ObjectModelLibreOfficeTest, FreeformNodesFollowTheOutline) {
+    auto freeform = Named(SlideAt(2).Shapes(), "Freeform");
+    ASSERT_TRUE(freeform);
+    ExpectFreeformOutline(*freeform);
+}
+
+// Saved as PowerPoint 97, the freeform comes back as a custom shape whose path keeps the
+// format's escapes between its segments.
+TEST(ObjectModelPptDeckTest, FreeformNodesFollowTheOutline) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(Fixture("objectmodel.ppt"), msoTrue, msoFalse, msoFalse);
+    for (const auto& warning : presentation->Model()->deck.warnings)
+        ADD_FAILURE() << warning;
+    std::optional<Shape> freeform;
+    ShapeRange shapes = presentation->Slides()->Item(2).Shapes();
+    for (int32_t i = 1; i <= shapes.Count(); ++i) {
+        if (shapes.Item(i).Type() == msoFreeform)
+            freeform = shapes.Item(i);
+    }
+    ASSERT_TRUE(freeform);
+    ExpectFreeformOutline(*freeform);
+    presentation->Close();
+    office->Quit();
 }
 
 TEST_P(ObjectModelLibreOfficeTest, PlaceholdersAndBullets) {
@@ -180,6 +204,102 @@ TEST_P(ObjectModelLibreOfficeTest, PlaceholdersAndBullets) {
     // The title's paragraph shows no bullet.
     EXPECT_EQ(content.Item(1).TextFrame().TextRange().ParagraphFormat().Bullet().Visible(),
               msoFalse);
+}
+
+TEST_P(ObjectModelLibreOfficeTest, PlaceholdersOfEveryKind) {
+    // Slide 5: one presentation object of each kind at its own place. The OOXML export
+    // keeps dates, footers, numbers and headers as placeholders; charts, pictures, objects
+    // and media become pictures, a table a table, and a spreadsheet is dropped (0).
+    struct Case {
+        const char* kind;
+        float left, top;
+        int32_t odpType, odpPlaceholder, pptxType, pptxPlaceholder;
+    };
+    const Case cases[] = {
+        {"chart", 36, 144, msoPlaceholder, ppPlaceholderChart, msoPicture, 0},
+        {"table", 180, 144, msoPlaceholder, ppPlaceholderTable, msoTable, 0},
+        {"picture", 324, 144, msoPlaceholder, ppPlaceholderBitmap, msoPicture, 0},
+        {"object", 468, 144, msoPlaceholder, ppPlaceholderObject, msoPicture, 0},
+        {"date", 612, 144, msoPlaceholder, ppPlaceholderDate, msoPlaceholder, ppPlaceholderDate},
+        {"footer", 36, 288, msoPlaceholder, ppPlaceholderFooter, msoPlaceholder,
+         ppPlaceholderFooter},
+        {"slide number", 180, 288, msoPlaceholder, ppPlaceholderSlideNumber, msoPlaceholder,
+         ppPlaceholderSlideNumber},
+        {"header", 324, 288, msoPlaceholder, ppPlaceholderHeader, msoPlaceholder,
+         ppPlaceholderHeader},
+        // A media object with nothing to play is no placeholder to the office.
+        {"media", 468, 288, msoMedia, 0, msoPicture, 0},
+        {"spreadsheet", 612, 288, msoPlaceholder, ppPlaceholderTable, 0, 0},
+    };
+    ShapeRange shapes = SlideAt(5).Shapes();
+    EXPECT_EQ(shapes.Item(1).PlaceholderFormat().Type(), ppPlaceholderTitle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::optional<Shape> found;
+        for (int32_t i = 2; i <= shapes.Count(); ++i) {
+            if (std::fabs(shapes.Item(i).Left() - c.left) < 0.5 &&
+                std::fabs(shapes.Item(i).Top() - c.top) < 0.5)
+                found = shapes.Item(i);
+        }
+        const int32_t type = IsOdp() ? c.odpType : c.pptxType;
+        ASSERT_EQ(found.has_value(), type != 0);
+        if (!found)
+            continue;
+        EXPECT_EQ(found->Type(), type);
+        const int32_t placeholder = IsOdp() ? c.odpPlaceholder : c.pptxPlaceholder;
+        if (placeholder) {
+            EXPECT_EQ(found->PlaceholderFormat().Type(), placeholder);
+        } else {
+            EXPECT_THROW(found->PlaceholderFormat(), AutomationError);
+        }
+        EXPECT_NEAR(found->Width(), 126, 0.1);
+        EXPECT_NEAR(found->Height(), 108, 0.1);
+    }
+
+    // Slide 6: Impress's vertical title and vertical text. LibreOffice reads the vertical
+    // placeholders of a .pptx (vert="eaVert") back as horizontal ones, and draws them so.
+    ShapeRange vertical = SlideAt(6).Shapes();
+    ASSERT_EQ(vertical.Count(), 2);
+    EXPECT_EQ(vertical.Item(1).PlaceholderFormat().Type(),
+              IsOdp() ? ppPlaceholderVerticalTitle : ppPlaceholderTitle);
+    EXPECT_EQ(vertical.Item(2).PlaceholderFormat().Type(),
+              IsOdp() ? ppPlaceholderVerticalBody : ppPlaceholderBody);
+    EXPECT_EQ(vertical.Item(2).TextFrame().TextRange().Text(), "Down");
+    if (IsOdp()) {
+        EXPECT_EQ(SlideAt(6).Layout(), 27);  // ppLayoutVerticalTitleAndText
+    }
+}
+
+TEST_P(ObjectModelLibreOfficeTest, NumberedLists) {
+    // Slide 7: the body numbered "1." from 3, a text box lettered "a)" from 1.
+    struct Case {
+        int32_t shape, paragraph;
+        const char* text;
+        int32_t style, startValue;
+        const char* label;
+    };
+    const Case cases[] = {
+        {2, 1, "Three", 3, 3, "3."},  // ppBulletArabicPeriod
+        {2, 2, "Four", 3, 3, "4."},
+        {3, 1, "First", 9, 1, "a)"},  // ppBulletAlphaLCParenRight
+        {3, 2, "Second", 9, 1, "b)"},
+    };
+    ShapeRange shapes = SlideAt(7).Shapes();
+    ASSERT_EQ(shapes.Count(), 3);
+    EXPECT_EQ(shapes.Item(2).PlaceholderFormat().Type(), ppPlaceholderBody);
+    EXPECT_EQ(shapes.Item(3).Type(), msoTextBox);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextRange paragraph =
+            shapes.Item(c.shape).TextFrame().TextRange().Paragraphs(c.paragraph, 1);
+        EXPECT_EQ(paragraph.Text(), c.text);
+        BulletFormat bullet = paragraph.ParagraphFormat().Bullet();
+        EXPECT_EQ(bullet.Visible(), msoTrue);
+        EXPECT_EQ(bullet.Type(), 2);  // ppBulletNumbered
+        EXPECT_EQ(bullet.Style(), c.style);
+        EXPECT_EQ(bullet.StartValue(), c.startValue);
+        EXPECT_EQ(paragraph.FirstParagraphRecord()->labelText, c.label);
+    }
 }
 
 TEST_P(ObjectModelLibreOfficeTest, LinksAndClickActions) {
@@ -303,6 +423,72 @@ TEST(ObjectModelAnimatedDeckTest, BuildsAndAnEmbeddedSoundRead) {
     const std::string wav = test::MakeTempDir("sound") + "/tone.wav";
     media->SoundFormat().Export(wav);
     EXPECT_EQ(test::ReadFile(wav).substr(0, 4), "RIFF");
+    presentation->Close();
+    office->Quit();
+}
+
+// The media fixture deck (fixture_objectmodel.py): a list built by paragraph on the
+// first master; a title-layout slide on a second master holding a linked WAVE sound (a
+// file beside the deck, named relatively) and an embedded one.
+TEST(ObjectModelMediaDeckTest, ParagraphBuildsATitleMasterAndSounds) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation = office->Presentations()->Open(Fixture("objectmodel-media.pptx"), msoTrue,
+                                                      msoFalse, msoFalse);
+    std::unique_ptr<Slides> slides = presentation->Slides();
+    ASSERT_EQ(slides->Count(), 2);
+
+    // Two clicks: "Alpha" with its sub-paragraph "Beta", then "Gamma".
+    Shape list = slides->Item(1).Shapes().Item(2);
+    EXPECT_EQ(list.TextFrame().TextRange().Text(), "Alpha\rBeta\rGamma");
+    const AnimationSettings build = list.AnimationSettings();
+    EXPECT_EQ(build.Animate(), msoTrue);
+    EXPECT_EQ(build.AnimationOrder(), 1);
+    EXPECT_EQ(build.EntryEffect(), 3329);   // ppEffectFlyFromLeft
+    EXPECT_EQ(build.TextLevelEffect(), 1);  // ppAnimateByFirstLevel
+    EXPECT_EQ(build.TextUnitEffect(), 0);   // ppAnimateByParagraph
+    EXPECT_EQ(build.AnimateTextInReverse(), msoFalse);
+    EXPECT_EQ(build.AdvanceMode(), 1);  // on click
+    EXPECT_EQ(slides->Item(1).Shapes().Item(1).AnimationSettings().Animate(), msoFalse);
+
+    // The first slide is no title slide: the title slide's own master is the title master.
+    EXPECT_EQ(slides->Item(2).Layout(), 1);  // ppLayoutTitle
+    EXPECT_EQ(presentation->HasTitleMaster(), msoTrue);
+    EXPECT_EQ(presentation->TitleMaster().Name(), slides->Item(2).Master().Name());
+    EXPECT_NE(presentation->TitleMaster().Name(), presentation->SlideMaster().Name());
+    EXPECT_EQ(presentation->SlideMaster().Name(), slides->Item(1).Master().Name());
+
+    struct Case {
+        const char* name;
+        float left;
+        bool linked;
+    };
+    const Case cases[] = {{"linked", 72, true}, {"embedded", 216, false}};
+    ShapeRange shapes = slides->Item(2).Shapes();
+    const std::string tone = fs::canonical(Fixture("objectmodel-tone.wav")).string();
+    const std::string folder = test::MakeTempDir("media-sounds");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Shape> media;
+        for (int32_t i = 1; i <= shapes.Count(); ++i) {
+            if (shapes.Item(i).Type() == msoMedia && std::fabs(shapes.Item(i).Left() - c.left) < 1)
+                media = shapes.Item(i);
+        }
+        ASSERT_TRUE(media);
+        EXPECT_EQ(media->MediaType(), 2);           // ppMediaTypeSound
+        EXPECT_EQ(media->SoundFormat().Type(), 2);  // a WAVE
+        EXPECT_EQ(media->SoundFormat().SourceFullName(), c.linked ? tone : "");
+        EXPECT_EQ(media->LinkFormat().SourceFullName(), c.linked ? tone : "");
+        if (!c.linked) {
+            const std::string path = folder + "/embedded.wav";
+            media->SoundFormat().Export(path);
+            const std::string bytes = test::ReadFile(path);
+            EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+            EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+            // Its own tone (660 Hz), not the linked one's.
+            EXPECT_EQ(bytes.size(), test::ReadFile(tone).size());
+            EXPECT_NE(bytes, test::ReadFile(tone));
+        }
+    }
     presentation->Close();
     office->Quit();
 }

@@ -216,6 +216,75 @@ TEST_F(ObjectModelTest, TextRangesSplitIntoParagraphsLinesAndRuns) {
     EXPECT_EQ(text.Paragraphs(2, 1).IndentLevel(), 2);
 }
 
+// Words and characters count UTF-16 units (a surrogate pair is two), a paragraph end is
+// one character, punctuation is a word of its own, and a word keeps its spaces.
+TEST(TextRangeSpanTest, WordsAndCharacters) {
+    auto model = std::make_shared<ModelSource>();
+    ShapeRecord shape;
+    auto run = [](const std::string& text, int32_t start, int32_t length, int32_t bold) {
+        RunRecord record;
+        record.text = text;
+        record.start = start;
+        record.length = length;
+        record.font.bold = bold;
+        return record;
+    };
+    ParagraphRecord first, second;
+    first.text = "Hi, \xF0\x9D\x84\x9E there!";  // U+1D11E, two UTF-16 units
+    first.start = 1;
+    first.length = 13;
+    first.runs = {run("Hi, ", 1, 4, 0), run("\xF0\x9D\x84\x9E there!", 5, 9, -1)};
+    first.runs[0].boundLeft = 100;
+    first.runs[0].boundWidth = 20;
+    first.runs[0].boundHeight = 10;
+    first.runs[0].advances = {5, 5, 5, 5};
+    second.text = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    second.start = 15;
+    second.length = 9;
+    second.runs = {run(second.text, 15, 9, 0)};
+    shape.textFrame.paragraphs = {first, second};
+    const TextRange whole(model, &shape, TextRange::Unit::Whole, {{0, 0, 1}, {1, 0, 0}});
+    const std::string hebrew = second.text;
+    struct Case {
+        const char* what;
+        TextRange range;
+        int32_t count;
+        std::string text;
+        int32_t start, length, bold;
+    };
+    const Case cases[] = {
+        {"all words", whole.Words(), 7, whole.Text(), 1, 23, -2},
+        {"a word before a comma", whole.Words(1, 1), 1, "Hi", 1, 2, 0},
+        {"a comma with its space", whole.Words(2, 1), 1, ", ", 3, 2, 0},
+        {"a surrogate pair", whole.Words(3, 1), 1, "\xF0\x9D\x84\x9E ", 5, 3, -1},
+        {"a mark with the paragraph end", whole.Words(5, 1), 1, "!\r", 13, 2, -1},
+        {"two words across runs", whole.Words(2, 2), 2, ", \xF0\x9D\x84\x9E ", 3, 5, -2},
+        {"the last words", whole.Words(6, 2), 2, hebrew, 15, 9, 0},
+        {"a word of a paragraph", whole.Paragraphs(2, 1).Words(2, 1), 1,
+         "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", 20, 4, 0},
+        {"all characters", whole.Characters(), 23, whole.Text(), 1, 23, -2},
+        {"both halves of a pair", whole.Characters(5, 2), 2, "\xF0\x9D\x84\x9E", 5, 2, -1},
+        {"the paragraph end", whole.Characters(14, 1), 1, "\r", 14, 1, 0},
+        {"characters of a word", whole.Words(7, 1).Characters(2, 2), 2, "\xD7\x95\xD7\x9C", 21, 2,
+         0},
+        {"past the end", whole.Characters(30, 1), 0, "", 24, 0, 0},
+        {"no words past the end", whole.Words(9), 0, "", 24, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.range.Count(), c.count);
+        EXPECT_EQ(c.range.Text(), c.text);
+        EXPECT_EQ(c.range.Start(), c.start);
+        EXPECT_EQ(c.range.Length(), c.length);
+        EXPECT_EQ(c.range.Font().Bold(), c.bold);
+    }
+    // A stretch of a run spans the advances of its characters.
+    TextRange characters = whole.Characters(2, 2);
+    EXPECT_FLOAT_EQ(characters.BoundLeft(), 105);
+    EXPECT_FLOAT_EQ(characters.BoundWidth(), 10);
+    EXPECT_FLOAT_EQ(whole.Words(1, 1).BoundWidth(), 10);
+}
+
 TEST_F(ObjectModelTest, FontsOfMixedRangesAnswerMixed) {
     TextRange text = SlideAt(1).Shapes().Item(2).TextFrame().TextRange();
     EXPECT_EQ(text.Paragraphs(1, 1).Font().Bold(), msoTriStateMixed);

@@ -64,4 +64,30 @@ std::vector<PdfCharacter> PdfCharacters(const std::string& path) {
     return out;
 }
 
+std::vector<PdfCharacter> PdfFind(const std::string& path, const std::string& text) {
+    std::vector<PdfCharacter> out;
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    PopplerDocument* document =
+        uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
+    g_free(uri);
+    if (!document)
+        return out;
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    if (page) {
+        double width = 0, height = 0;
+        poppler_page_get_size(page, &width, &height);
+        GList* found =
+            poppler_page_find_text_with_options(page, text.c_str(), POPPLER_FIND_CASE_SENSITIVE);
+        for (GList* item = found; item; item = item->next) {
+            const auto* box = static_cast<PopplerRectangle*>(item->data);
+            out.push_back({text, box->x1, height - box->y2, box->x2, height - box->y1});
+            poppler_rectangle_free(static_cast<PopplerRectangle*>(item->data));
+        }
+        g_list_free(found);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return out;
+}
+
 }  // namespace lv::test

@@ -22,4 +22,8 @@ struct PdfCharacter {
 };
 std::vector<PdfCharacter> PdfCharacters(const std::string& path);
 
+// Where poppler finds `text` (in the text's own order, right-to-left scripts included) on
+// a PDF's first page: one box per occurrence, points from the page's top left.
+std::vector<PdfCharacter> PdfFind(const std::string& path, const std::string& text);
+
 }  // namespace lv::test

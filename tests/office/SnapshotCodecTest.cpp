@@ -142,6 +142,7 @@ TEST(ShapeKindsTest, ServicesAndGeometriesMapToShapeTypes) {
         {"CustomShape", "round-rectangle", false, false, 1, 5, 0},
         {"CustomShape", "ooxml-ellipse", false, false, 1, 9, 0},
         {"CustomShape", "non-primitive", false, false, 5, 138, 0},
+        {"CustomShape", "mso-spt202", false, false, 17, 1, 0},  // a PowerPoint 97 text box
         {"CustomShape", "fontwork-wave", true, false, 15, 1, 0},
         {"GroupShape", "", false, false, 6, -2, 0},
         {"LineShape", "", false, false, 9, -2, 0},

@@ -349,5 +349,95 @@ INSTANTIATE_TEST_SUITE_P(Decks, TextLayoutLibreOfficeTest,
                                         : std::string("pptx");
                          });
 
+// Right-to-left text (scripts/fixture_righttoleft.py): Hebrew and Arabic runs are drawn
+// from their right end, their characters where the office's PDF has them.
+class RightToLeftLibreOfficeTest : public TextLayoutLibreOfficeTest {
+protected:
+    bool IsOdp() const { return std::string(GetParam()).find(".odp") != std::string::npos; }
+};
+
+TEST_P(RightToLeftLibreOfficeTest, RunsKnowTheirDirectionAndParagraphsTheirs) {
+    // LibreOffice's OOXML export keeps the runs' scripts but drops the paragraphs' direction.
+    struct Case {
+        const char* shape;
+        int32_t direction;  // the paragraph's in the .odp
+        std::vector<int32_t> rightToLeft;
+    };
+    const Case cases[] = {
+        {"Hebrew", 2, {-1}},
+        // The spaces that end a wrapped line hang past its right end, drawn after it.
+        {"Arabic", 2, {-1, 0, -1, 0, -1}},
+        {"Latin", 1, {0, -1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const auto& paragraph = Shape(0, c.shape).textFrame.paragraphs.at(0);
+        EXPECT_EQ(paragraph.format.textDirection, IsOdp() ? c.direction : 1);
+        std::vector<int32_t> rightToLeft;
+        for (const auto& run : paragraph.runs)
+            rightToLeft.push_back(run.rightToLeft);
+        EXPECT_EQ(rightToLeft, c.rightToLeft);
+    }
+    // The Arabic paragraph wraps onto three lines, in the text's order.
+    std::vector<int32_t> lines;
+    for (const auto& run : Shape(0, "Arabic").textFrame.paragraphs.at(0).runs)
+        lines.push_back(run.line);
+    EXPECT_EQ(lines, (std::vector<int32_t>{0, 0, 1, 1, 2}));
+}
+
+// Each word's ends, from its run's box and advances (a right-to-left run's first
+// character ending at the box's right), where the office's PDF has the word.
+TEST_P(RightToLeftLibreOfficeTest, WordsStandWhereThePdfHasThem) {
+    const std::string folder = test::MakeTempDir("rtl-pdf");
+    presentation_->SaveAs(folder, ppSaveAsEMF, msoFalse);
+    const std::string pdf = folder + "/Slide1.pdf";
+    size_t words = 0;
+    ForEachParagraph(Shapes(0), [&](const ShapeRecord&, const ParagraphRecord& paragraph) {
+        for (const auto& run : paragraph.runs) {
+            const std::u16string text = reader::ToUtf16(run.text);
+            ASSERT_EQ(run.advances.size(), text.size()) << run.text;
+            size_t i = 0;
+            while (i < text.size()) {
+                if (text[i] == u' ') {
+                    ++i;
+                    continue;
+                }
+                size_t end = i;
+                double before = 0, width = 0;
+                for (size_t k = 0; k < i; ++k)
+                    before += run.advances[k];
+                while (end < text.size() && text[end] != u' ')
+                    width += run.advances[end++];
+                const double left = run.rightToLeft
+                                        ? run.boundLeft + run.boundWidth - before - width
+                                        : run.boundLeft + before;
+                const std::string word = reader::ToUtf8(text.substr(i, end - i));
+                i = end;
+                ++words;
+                bool placed = false;
+                std::string seen;
+                for (const auto& box : test::PdfFind(pdf, word)) {
+                    if (run.baseline < box.top || run.baseline > box.bottom)
+                        continue;  // the same word on another line
+                    placed = placed || (std::fabs(box.left - left) <= kPixel &&
+                                        std::fabs(box.right - (left + width)) <= kPixel);
+                    seen += " " + std::to_string(box.left) + ".." + std::to_string(box.right);
+                }
+                EXPECT_TRUE(placed)
+                    << word << " at " << left << ".." << left + width << ", in the PDF at" << seen;
+            }
+        }
+    });
+    EXPECT_GE(words, 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, RightToLeftLibreOfficeTest,
+                         testing::Values("righttoleft.odp", "righttoleft.pptx"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).find(".odp") != std::string::npos
+                                        ? std::string("odp")
+                                        : std::string("pptx");
+                         });
+
 }  // namespace
 }  // namespace lv::office

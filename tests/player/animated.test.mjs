@@ -139,7 +139,7 @@ describe("animated movies in Ruffle", () => {
   test("every slide of the object-model deck is reached by clicks", async () => {
     const { width, height } = await open("objectmodel.swf");
     let before = await settled();
-    for (let click = 1; click <= 3; click++) {
+    for (let click = 1; click <= 6; click++) {
       await player.click(Math.round(width / 2), Math.round(height - 20));
       const after = await settled();
       assert.ok(!same(before, after), `click ${click} changed nothing`);

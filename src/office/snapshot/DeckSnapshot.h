@@ -193,6 +193,10 @@ struct RunRecord {
     float baseline = 0;           // the baseline origin's y, points (0: no layout)
     std::vector<float> advances;  // each character's advance along the baseline, points
     float angle = 0;              // degrees clockwise, as drawn (vertical text: 90)
+    // -1 when the run is drawn from right to left (Hebrew, Arabic): its first character
+    // then ends at BoundLeft + BoundWidth and its last starts at BoundLeft; the advances
+    // stay in the text's order.
+    int32_t rightToLeft = 0;
     template <class V>
     void Fields(V& v) {
         v("Text", text);
@@ -209,6 +213,7 @@ struct RunRecord {
         v("Baseline", baseline);
         v("Advances", advances);
         v("Angle", angle);
+        v("RightToLeft", rightToLeft);
     }
 };
 

@@ -148,6 +148,10 @@ ShapeKind KindOf(const std::string& service, const std::string& geometryType, bo
         if (fontwork || geometryType.rfind("fontwork", 0) == 0) {
             kind.type = 15;
             kind.autoShapeType = 1;
+        } else if (geometryType == "mso-spt202") {
+            // PowerPoint 97's text box, as LibreOffice imports it.
+            kind.type = 17;
+            kind.autoShapeType = 1;
         } else {
             kind.autoShapeType = AutoShapeTypeOf(geometryType);
             kind.type = kind.autoShapeType == kNotPrimitive ? 5 : 1;

@@ -72,9 +72,9 @@ int32_t LayoutOf(sal_Int16 layout) {
         case 20:
             return 12;  // blank
         case 27:
-            return 27;  // vertical title, text
+            return 28;  // vertical title, vertical text over vertical text
         case 28:
-            return 28;  // vertical title, text over chart
+            return 27;  // vertical title, vertical text
         case 29:
             return 25;  // vertical text
         case 30:

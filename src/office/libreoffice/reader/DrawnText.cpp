@@ -189,6 +189,10 @@ struct Item {
     size_t record = 0;
     Match match;
     int line = 0;
+    double width = 0;  // the record's drawn width, its last advance mended
+    // Where a right-to-left record's characters drawn from its left end stop: before the
+    // spaces that end its line, which the office hangs past the line's right end.
+    double rightToLeftEnd = 0;
 };
 
 std::string LabelText(const emf::TextRecord& record) {
@@ -288,6 +292,12 @@ public:
                     advance[static_cast<size_t>(last)] += dx[i];  // a drawn extra (a hyphen)
                 }
                 cursor += dx[i];
+            }
+            items[t].width = items[t].rightToLeftEnd = cursor;
+            const bool lastOnLine = t + 1 == items.size() || items[t + 1].line != items[t].line;
+            if ((record.align & emf::kAlignRtlReading) != 0 && lastOnLine) {
+                for (size_t i = dx.size(); i > 0 && record.text[i - 1] == u' '; --i)
+                    items[t].rightToLeftEnd -= dx[i - 1];
             }
         }
         FillUndrawn(items, owner, pos, advance);
@@ -406,8 +416,18 @@ private:
         const size_t n = unit.text.size();
         size_t a = 0;
         while (a < n) {
+            // Characters placed after a right-to-left record's drawn ones (the spaces
+            // hanging at its line's end, undrawn ones) make runs of their own.
+            auto after = [&](size_t j) {
+                if (owner[j] < 0)
+                    return false;
+                const Item& item = items[static_cast<size_t>(owner[j])];
+                return (records_[item.record].align & emf::kAlignRtlReading) != 0 &&
+                       pos[j] >= item.rightToLeftEnd;
+            };
             size_t b = a + 1;
-            while (b < n && unit.runOf[b] == unit.runOf[a] && owner[b] == owner[a])
+            while (b < n && unit.runOf[b] == unit.runOf[a] && owner[b] == owner[a] &&
+                   after(b) == after(a))
                 ++b;
             const size_t source = static_cast<size_t>(unit.runOf[a]);
             snapshot::RunRecord run =
@@ -422,13 +442,21 @@ private:
                 const auto metric = fonts_.Measure(record.face, record.weight, record.italic);
                 const double em = Em(record, metric);
                 const double angle = record.angle * kPi / 180.0;
-                const double x = record.x + pos[a] * std::cos(angle);
-                const double y = record.y - pos[a] * std::sin(angle);
                 double width = 0;
                 for (size_t j = a; j < b; ++j) {
                     run.advances.push_back(static_cast<float>(advance[j] * kPoints));
                     width += advance[j];
                 }
+                // Drawn from right to left, the record's origin is the left end of its
+                // last character: the run ends where the record's characters before it
+                // start.
+                double along = pos[a];
+                const bool rightToLeft = (record.align & emf::kAlignRtlReading) != 0 && !after(a);
+                if (rightToLeft)
+                    along = item.rightToLeftEnd - pos[a] - width;
+                const double x = record.x + along * std::cos(angle);
+                const double y = record.y - along * std::sin(angle);
+                run.rightToLeft = rightToLeft ? -1 : 0;
                 run.line = item.line;
                 run.boundLeft = static_cast<float>(x * kPoints);
                 run.baseline = static_cast<float>(y * kPoints);

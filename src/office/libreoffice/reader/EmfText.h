@@ -40,6 +40,7 @@ enum TextAlign : uint32_t {
     kAlignCenter = 6,
     kAlignBottom = 8,
     kAlignBaseline = 24,
+    kAlignRtlReading = 256,  // the text is drawn from right to left, its origin its left end
 };
 
 struct TextDrawing {

@@ -34,6 +34,7 @@
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/ClickAction.hpp>
+#include <com/sun/star/text/WritingMode.hpp>
 #include <com/sun/star/text/XText.hpp>
 
 #include "office/ObjectModelValues.h"
@@ -312,6 +313,8 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
             case drawing::EnhancedCustomShapeSegmentCommand::ENDSUBPATH:
             case drawing::EnhancedCustomShapeSegmentCommand::NOFILL:
             case drawing::EnhancedCustomShapeSegmentCommand::NOSTROKE:
+            // The escapes of a PowerPoint 97 path, kept by the import, draw nothing.
+            case drawing::EnhancedCustomShapeSegmentCommand::UNKNOWN:
                 break;
             default:
                 return false;  // arcs and quadrants need the shape engine
@@ -439,8 +442,11 @@ void ReadMedia(const Props& props, PageWalk& walk, ShapeRecord& record) {
     record.mediaType = sound ? 2 : 3;  // ppMediaTypeSound, ppMediaTypeMovie
     record.sound.type = !sound ? 0 : wave ? 2 : 1;
     record.sound.mediaUrl = url;
-    if (url.rfind("vnd.sun.star.Package:", 0) != 0)
+    // A linked sound or movie: its file is also the shape's link source.
+    if (url.rfind("vnd.sun.star.Package:", 0) != 0) {
         record.sound.sourceFullName = DecodeFileUrl(url);
+        record.linkSource = record.sound.sourceFullName;
+    }
 }
 
 void ReadAction(const Props& props, PageWalk& walk, ShapeRecord& record) {
@@ -597,6 +603,15 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
         record.autoShapeType = kind.autoShapeType;
         record.placeholderType = kind.placeholderType;
         record.connector = kind.connector;
+        // A title or body written top to bottom is the vertical title or body placeholder.
+        if ((kind.placeholderType == ppPlaceholderTitle ||
+             kind.placeholderType == ppPlaceholderBody) &&
+            Prop<text::WritingMode>(props, "TextWritingMode", text::WritingMode_LR_TB) ==
+                text::WritingMode_TB_RL) {
+            record.placeholderType = kind.placeholderType == ppPlaceholderTitle
+                                         ? ppPlaceholderVerticalTitle
+                                         : ppPlaceholderVerticalBody;
+        }
         if (kind.type == msoAutoShape && service.find("RectangleShape") != std::string::npos &&
             Prop<sal_Int32>(props, "CornerRadius", 0) > 0) {
             record.autoShapeType = 5;  // msoShapeRoundedRectangle

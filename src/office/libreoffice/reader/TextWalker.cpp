@@ -201,6 +201,8 @@ void WalkText(const uno::Reference<text::XText>& text, snapshot::TextFrameRecord
         record.indentLevel = level + 1;
         auto& format = record.format;
         format.alignment = AlignmentOf(Prop<sal_Int16>(props, "ParaAdjust", 0));
+        // WritingMode2: RL_TB (1) is a right-to-left paragraph.
+        format.textDirection = Prop<sal_Int16>(props, "WritingMode", 0) == 1 ? 2 : 1;
         style::LineSpacing spacing;
         if (props->getPropertyValue("ParaLineSpacing") >>= spacing) {
             if (spacing.Mode == style::LineSpacingMode::PROP) {
