@@ -72,4 +72,20 @@ inline void InitFallbackFonts(PresentationModel& model) {
     }
 }
 
+// The master named `name` (the title master, the slide master or another master the
+// slides use); nullptr for an empty or unknown name.
+inline const MasterInfo* FindMaster(const PresentationModel& model, const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    if (model.TitleMaster.Name == name)
+        return &model.TitleMaster;
+    if (model.SlideMaster.Name == name)
+        return &model.SlideMaster;
+    for (const MasterInfo& master : model.masters) {
+        if (master.Name == name)
+            return &master;
+    }
+    return nullptr;
+}
+
 }  // namespace lv

@@ -70,20 +70,6 @@ std::string TimeText(int style, const std::tm& when) {
     }
 }
 
-const MasterInfo* MasterOf(const PresentationModel& model, const std::string& name) {
-    if (name.empty())
-        return nullptr;
-    if (model.TitleMaster.Name == name)
-        return &model.TitleMaster;
-    if (model.SlideMaster.Name == name)
-        return &model.SlideMaster;
-    for (const MasterInfo& master : model.masters) {
-        if (master.Name == name)
-            return &master;
-    }
-    return nullptr;
-}
-
 // Replaces the text of every field run of `shape` by `value`; returns whether it had one.
 bool ReplaceFields(PresentationModel& model, ShapeInfo& shape, const std::string& value) {
     bool replaced = false;
@@ -146,7 +132,7 @@ void AddSlideFooters(PresentationModel& model, const std::tm& now) {
                 shape.placeholderType == office::ppPlaceholderSlideNumber)
                 ReplaceFields(model, shape, std::to_string(slide.SlideNumber));
         }
-        const MasterInfo* master = MasterOf(model, slide.masterName);
+        const MasterInfo* master = FindMaster(model, slide.masterName);
         if (!master || slide.DisplayMasterShapes == 0)
             continue;
         std::vector<ShapeInfo> shown;

@@ -9,20 +9,6 @@ namespace lv {
 
 namespace {
 
-const MasterInfo* FindMaster(const PresentationModel& model, const std::string& name) {
-    if (name.empty())
-        return nullptr;
-    if (model.TitleMaster.Name == name)
-        return &model.TitleMaster;
-    if (model.SlideMaster.Name == name)
-        return &model.SlideMaster;
-    for (const MasterInfo& master : model.masters) {
-        if (master.Name == name)
-            return &master;
-    }
-    return nullptr;
-}
-
 // Whether a slide's own background draws anything.
 bool HasOwnBackground(const SlideInfo& slide) {
     return slide.FollowMasterBackground == 0 &&
