@@ -17,12 +17,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fixture_textlayout import text_box  # noqa: E402
-from lo_office import Office, file_url, props  # noqa: E402
+from fixture_textlayout import save_and_close, text_box  # noqa: E402
+from lo_office import Office  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DECKS = os.path.join(ROOT, "tests", "fixtures", "decks")
-FILTERS = {".odp": "impress8", ".pptx": "Impress MS PowerPoint 2007 XML"}
 FONT = "DejaVu Sans"
 
 HEBREW = "שלום עולם יפה"
@@ -53,15 +52,7 @@ def build(office):
 
 
 def build_righttoleft(office, decks=DECKS):
-    doc = build(office)
-    try:
-        for ext, filter_name in FILTERS.items():
-            path = os.path.join(decks, "righttoleft" + ext)
-            tmp = path + ".part"
-            doc.storeToURL(file_url(tmp), props(FilterName=filter_name, Overwrite=True))
-            os.replace(tmp, path)
-    finally:
-        doc.close(True)
+    save_and_close(build(office), decks, "righttoleft")
 
 
 if __name__ == "__main__":

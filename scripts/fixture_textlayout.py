@@ -204,16 +204,21 @@ def _bullet_char(shape):
         paragraph.NumberingRules = rules
 
 
-def build_textlayout(office, decks=DECKS):
-    doc = build(office)
+def save_and_close(doc, decks, stem):
+    """Saves `doc` as DECKS/STEM.odp and .pptx (each written whole, then renamed), then
+    closes it."""
     try:
         for ext, filter_name in FILTERS.items():
-            path = os.path.join(decks, "textlayout" + ext)
+            path = os.path.join(decks, stem + ext)
             tmp = path + ".part"
             doc.storeToURL(file_url(tmp), props(FilterName=filter_name, Overwrite=True))
             os.replace(tmp, path)
     finally:
         doc.close(True)
+
+
+def build_textlayout(office, decks=DECKS):
+    save_and_close(build(office), decks, "textlayout")
 
 
 if __name__ == "__main__":
