@@ -34,16 +34,30 @@ PdfSummary SummarizePdf(const std::string& path) {
     return summary;
 }
 
-std::vector<PdfCharacter> PdfCharacters(const std::string& path) {
-    std::vector<PdfCharacter> out;
+namespace {
+
+// Calls `read` with the first page of the PDF at `path`, if the file opens and has one.
+template <typename Read>
+void WithFirstPage(const std::string& path, Read read) {
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     PopplerDocument* document =
         uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
     g_free(uri);
     if (!document)
-        return out;
+        return;
     PopplerPage* page = poppler_document_get_page(document, 0);
     if (page) {
+        read(page);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+}
+
+}  // namespace
+
+std::vector<PdfCharacter> PdfCharacters(const std::string& path) {
+    std::vector<PdfCharacter> out;
+    WithFirstPage(path, [&](PopplerPage* page) {
         gchar* text = poppler_page_get_text(page);
         PopplerRectangle* boxes = nullptr;
         guint count = 0;
@@ -58,22 +72,13 @@ std::vector<PdfCharacter> PdfCharacters(const std::string& path) {
         }
         g_free(boxes);
         g_free(text);
-        g_object_unref(page);
-    }
-    g_object_unref(document);
+    });
     return out;
 }
 
 std::vector<PdfCharacter> PdfFind(const std::string& path, const std::string& text) {
     std::vector<PdfCharacter> out;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    PopplerDocument* document =
-        uri ? poppler_document_new_from_file(uri, nullptr, nullptr) : nullptr;
-    g_free(uri);
-    if (!document)
-        return out;
-    PopplerPage* page = poppler_document_get_page(document, 0);
-    if (page) {
+    WithFirstPage(path, [&](PopplerPage* page) {
         double width = 0, height = 0;
         poppler_page_get_size(page, &width, &height);
         GList* found =
@@ -84,9 +89,7 @@ std::vector<PdfCharacter> PdfFind(const std::string& path, const std::string& te
             poppler_rectangle_free(static_cast<PopplerRectangle*>(item->data));
         }
         g_list_free(found);
-        g_object_unref(page);
-    }
-    g_object_unref(document);
+    });
     return out;
 }
 
