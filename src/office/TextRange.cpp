@@ -2,12 +2,28 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/Utf8.h"
 
 namespace lv::office {
 
 namespace {
+
+// The items [first, last] (from 1) that a selection takes of count items, by the object
+// model's rules: without start and length, all of them; with a start alone, that one item;
+// with a length alone, from the first; a start past the end starts at the last item.
+// first > last: nothing (only when there are no items).
+std::pair<int32_t, int32_t> Selection(int32_t count, int32_t start, int32_t length) {
+    if (start < 1 && length < 0)
+        return {1, count};
+    const int32_t first = start < 1 ? 1 : std::min(start, std::max(count, 1));
+    if (length < 0)
+        length = 1;
+    const int32_t last =
+        static_cast<int32_t>(std::min<int64_t>(count, int64_t{first} + length - 1));
+    return {first, last};
+}
 
 std::u16string ToUnits(std::string_view text) {
     std::u16string units;
@@ -164,8 +180,7 @@ TextRange TextRange::Span(Unit unit, int32_t start, int32_t length) const {
 
 TextRange TextRange::Characters(int32_t start, int32_t length) const {
     const int32_t count = Length();
-    const int32_t first = start < 1 ? 1 : start;
-    const int32_t last = length < 0 ? count : std::min<int64_t>(count, int64_t{first} + length - 1);
+    const auto [first, last] = Selection(count, start, length);
     if (first > last)
         return Span(Unit::Character, Start() + count, 0);
     return Span(Unit::Character, Start() + first - 1, last - first + 1);
@@ -174,8 +189,7 @@ TextRange TextRange::Characters(int32_t start, int32_t length) const {
 TextRange TextRange::Words(int32_t start, int32_t length) const {
     const auto words = WordSpans();
     const int32_t count = static_cast<int32_t>(words.size());
-    const int32_t first = start < 1 ? 1 : start;
-    const int32_t last = length < 0 ? count : std::min<int64_t>(count, int64_t{first} + length - 1);
+    const auto [first, last] = Selection(count, start, length);
     if (first > last)
         return Span(Unit::Word, Start() + Length(), 0);
     const auto& from = words[static_cast<size_t>(first - 1)];
@@ -213,8 +227,7 @@ TextRange TextRange::Select(Unit unit, int32_t start, int32_t length) const {
     }
     // The object model's defaults: from the first item, and to the last.
     const int32_t count = static_cast<int32_t>(items.size());
-    const int32_t first = start < 1 ? 1 : start;
-    const int32_t last = length < 0 ? count : std::min<int64_t>(count, int64_t{first} + length - 1);
+    const auto [first, last] = Selection(count, start, length);
     std::vector<Piece> chosen;
     for (int32_t i = first; i <= last; ++i)
         chosen.push_back(items[static_cast<size_t>(i - 1)]);

@@ -12,7 +12,9 @@ namespace lv::office {
 // lines, runs, words or characters. Paragraphs are separated by "\r" in Text, as in the
 // object model. Start and Length count UTF-16 units from 1, as the object model does.
 // Every selection (Paragraphs, Words, ...) counts from 1 within the range it is taken
-// of; a start given without a length runs to the range's end.
+// of, as the object model selects: no start and no length take all items, a start alone
+// takes one item, a length alone starts at the first, and a start past the end starts at
+// the last item.
 class TextRange {
 public:
     // The pieces a range is made of: a paragraph and a span of its runs.

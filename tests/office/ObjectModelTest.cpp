@@ -198,13 +198,14 @@ TEST_F(ObjectModelTest, TextRangesSplitIntoParagraphsLinesAndRuns) {
     const Case cases[] = {
         {"paragraphs", text.Paragraphs(), 3, "Hello world\rSecond\r", 1, 19},
         {"paragraph 2", text.Paragraphs(2, 1), 1, "Second", 13, 6},
-        {"paragraphs from 2", text.Paragraphs(2), 2, "Second\r", 13, 7},
+        {"paragraph 2 alone", text.Paragraphs(2), 1, "Second", 13, 6},
         {"lines", text.Lines(), 4, "Hello world\rSecond\r", 1, 19},
         {"line 2", text.Lines(2, 1), 1, "world", 7, 5},
         {"lines of paragraph 1", text.Paragraphs(1, 1).Lines(), 2, "Hello world", 1, 11},
         {"runs", text.Runs(), 3, "Hello world\rSecond", 1, 18},
         {"run 3", text.Runs(3, 1), 1, "Second", 13, 6},
-        {"past the end", text.Paragraphs(7, 1), 0, "", 1, 0},
+        {"past the end: the last", text.Paragraphs(7, 1), 1, "", 20, 0},
+        {"a length alone", text.Paragraphs(-1, 2), 2, "Hello world\rSecond", 1, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,8 +268,11 @@ TEST(TextRangeSpanTest, WordsAndCharacters) {
         {"the paragraph end", whole.Characters(14, 1), 1, "\r", 14, 1, 0},
         {"characters of a word", whole.Words(7, 1).Characters(2, 2), 2, "\xD7\x95\xD7\x9C", 21, 2,
          0},
-        {"past the end", whole.Characters(30, 1), 0, "", 24, 0, 0},
-        {"no words past the end", whole.Words(9), 0, "", 24, 0, 0},
+        {"past the end: the last", whole.Characters(30, 1), 1, "\xD7\x9D", 23, 1, 0},
+        {"a start alone", whole.Characters(2), 1, "i", 2, 1, 0},
+        {"a length of 0", whole.Characters(2, 0), 0, "", 24, 0, 0},
+        {"a word past the end: the last", whole.Words(9), 1, "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", 20,
+         4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
