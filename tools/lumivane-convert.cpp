@@ -19,7 +19,6 @@
 
 #include "ConvertOptions.h"
 #include "TerminalProgress.h"
-#include "analysis/JobTempFolder.h"
 #include "core/ConvertAll.h"
 #include "core/OpenWebPage.h"
 #include "core/PreviewServer.h"
@@ -28,6 +27,7 @@
 #include "diagnostics/CrashReport.h"
 #include "office/LibreOfficeApplication.h"
 #include "platform/AppIdentity.h"
+#include "platform/LiveTempFolders.h"
 #include "platform/Report.h"
 
 namespace {
@@ -42,7 +42,8 @@ std::atomic<int> g_signal{0};
 // handler may not: the first cancels every deck in progress at once (their offices are
 // ended; decks clean up after themselves) and starts no new one, and the run ends with
 // exit status 128 + signal. A second ends the converter at once, after ending every
-// office and removing its files and the temporary folders of the decks in progress.
+// office and removing its files and the temporary folders of the decks in progress
+// (their job folders, font folders and the like).
 void BlockInterrupts(sigset_t& set) {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
@@ -84,7 +85,7 @@ void WatchInterrupts(sigset_t set) {
             for (const std::string& folder : g_progress->RunningTempFolders())
                 lv::RemoveTempFolder(folder);
         }
-        lv::RemoveLiveJobTempFolders();
+        lv::RemoveLiveTempFolders();
         const char text[] = "lumivane-convert: interrupted again; stopped at once\n";
         (void)!::write(STDERR_FILENO, text, sizeof text - 1);
         ::_exit(128 + signal);

@@ -5,24 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/LiveTempFolders.h"
 #include "platform/TempFile.h"
 
 namespace lv {
-
-namespace {
-
-std::mutex g_liveMutex;
-std::set<std::string>& LiveFolders() {
-    static std::set<std::string> folders;
-    return folders;
-}
-
-}  // namespace
 
 JobTempFolder::JobTempFolder() {
     std::string pattern = TempFolder() + "/lvjobXXXXXX";
@@ -33,23 +22,13 @@ JobTempFolder::JobTempFolder() {
                                  std::strerror(errno));
     }
     path_ = buffer.data();
-    std::lock_guard<std::mutex> lock(g_liveMutex);
-    LiveFolders().insert(path_);
+    AddLiveTempFolder(path_);
 }
 
 JobTempFolder::~JobTempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
-    std::lock_guard<std::mutex> lock(g_liveMutex);
-    LiveFolders().erase(path_);
-}
-
-void RemoveLiveJobTempFolders() {
-    std::lock_guard<std::mutex> lock(g_liveMutex);
-    for (const std::string& folder : LiveFolders()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    DropLiveTempFolder(path_);
 }
 
 std::string JobTempFolder::NewFileName(const std::string& prefix, const std::string& suffix) {

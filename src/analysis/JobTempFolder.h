@@ -9,8 +9,8 @@ namespace lv {
 // pictures and sounds into it, the composer reads them, and the folder goes with
 // everything in it when the job ends, however it ends.
 //
-// The folders of the jobs alive are known to the process: a program that ends at once,
-// without unwinding its jobs (a second Ctrl-C), removes them by RemoveLiveJobTempFolders.
+// The folder is a live temporary folder while it exists: a program that ends at once,
+// without unwinding its jobs (a second Ctrl-C), removes it by RemoveLiveTempFolders.
 class JobTempFolder {
 public:
     JobTempFolder();  // throws std::runtime_error naming the folder when it cannot be made
@@ -26,8 +26,5 @@ private:
     std::string path_;
     int next_ = 1;
 };
-
-// Removes the folder of every JobTempFolder alive in this process, with everything in it.
-void RemoveLiveJobTempFolders();
 
 }  // namespace lv

@@ -94,7 +94,8 @@ struct ShapeInfo {
     // Beyond the object model: the top-left corner of the exported picture in points,
     // which lies outside the box when the shape is rotated, shadowed or has a wide line.
     float exportLeft = 0, exportTop = 0;
-    int Visible = 0, Type = 0, AutoShapeType = 0, MediaType = 0, BlackWhiteMode = 0;
+    int Visible = -1;  // msoTrue: a shape is shown unless the office says it is hidden
+    int Type = 0, AutoShapeType = 0, MediaType = 0, BlackWhiteMode = 0;
     int ConnectionSiteCount = 0, Connector = 0, HasTable = 0, HasTextFrame = 0;
     int VerticalFlip = 0, HorizontalFlip = 0, LockAspectRatio = 0;
     float Left = 0, Top = 0, Height = 0, Width = 0, Rotation = 0;  // points, degrees

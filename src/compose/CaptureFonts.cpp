@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "compose/FontCapture.h"
+#include "platform/LiveTempFolders.h"
 #include "platform/Report.h"
 #include "swf/Font.h"
 
@@ -25,7 +26,8 @@ bool IsSafeFileNameByte(unsigned char c) {
 }
 
 // A folder of its own for this conversion's font files, so that conversions running at
-// once never meet. Removed with everything in it when the capture ends.
+// once never meet. Removed with everything in it when the capture ends, or by
+// RemoveLiveTempFolders when the program ends at once during the capture.
 class FontFolder {
 public:
     bool create(std::string* error) {
@@ -45,11 +47,14 @@ public:
             return false;
         }
         path_ = pattern;
+        AddLiveTempFolder(path_);
         return true;
     }
     ~FontFolder() {
-        if (!path_.empty())
-            QDir(QString::fromStdString(path_)).removeRecursively();
+        if (path_.empty())
+            return;
+        QDir(QString::fromStdString(path_)).removeRecursively();
+        DropLiveTempFolder(path_);
     }
     const std::string& path() const { return path_; }
 

@@ -23,6 +23,10 @@ bool ComposeShapeList(MovieComposer& composer, const std::vector<ShapeInfo>& sha
 
 bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer,
                   ComposeMode mode) {
+    // A hidden shape, or a hidden group with all its members, is not drawn: the office
+    // shows none of it (masters of title layouts often hide the other layouts' artwork).
+    if (shape.Visible == office::msoFalse)
+        return true;
     switch (shape.Type) {
         case office::msoAutoShape:
         case office::msoLine:
@@ -49,8 +53,9 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
 }
 
 bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer) {
-    if (shape.Type != office::msoTextBox &&
-        (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue)) {
+    // The box of a shape with a visible fill or line, text boxes included, lies under its
+    // text.
+    if (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue) {
         if (!ComposePicture(composer, shape, layer))
             return false;
     }

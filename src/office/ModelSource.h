@@ -22,6 +22,7 @@ public:
     virtual Origin ExportShape(const snapshot::ShapeRecord& shape, const std::string& path) = 0;
     // Replaces the characters [start, start + length) (from 1) of the shape's text, on a
     // document open in the office, which is never stored: the user's file keeps its text.
+    // The shape keeps its size, whatever room the new text takes.
     virtual void SetText(const snapshot::ShapeRecord& shape, int32_t start, int32_t length,
                          const std::string& text) = 0;
     // Writes the bytes of the shape's embedded sound to `path`.

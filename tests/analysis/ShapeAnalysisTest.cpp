@@ -74,7 +74,7 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
     gradientFreeform.name = "gradient freeform";
     gradientFreeform.fill.type = 3;
     const Case cases[] = {
-        {"filled text box", filledBox, false, 0},
+        {"filled text box", filledBox, true, 0},
         {"filled autoshape", filledAuto, true, 0},
         {"bare autoshape", Shape("bare autoshape", office::msoAutoShape), false, 0},
         {"outlined autoshape", Shape("outlined autoshape", office::msoAutoShape, 0, 0, -1), true,
@@ -107,11 +107,11 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
         }
         EXPECT_EQ(infos[i].Nodes.size(), cases[i].nodes);
     }
-    // Both texts are read; only the autoshape's is blanked, one empty line per line.
+    // Both texts are read, then blanked for the picture, one empty line per line.
     EXPECT_EQ(infos[0].TextFrame.paragraphs.size(), 1u);
     EXPECT_EQ(infos[1].TextFrame.paragraphs.size(), 1u);
     EXPECT_EQ(Calls("TextRange.Text(filled autoshape,"), 1);
-    EXPECT_EQ(Calls("TextRange.Text(filled text box"), 0);
+    EXPECT_EQ(Calls("TextRange.Text(filled text box,"), 1);
     EXPECT_FLOAT_EQ(infos[5].Nodes[1].x, 30);
     EXPECT_EQ(infos[5].Nodes[1].SegmentType, 1);
 }

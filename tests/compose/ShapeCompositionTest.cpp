@@ -95,7 +95,8 @@ TEST_F(ShapeCompositionTest, EachKindOfShapeGivesItsEntries) {
         {"autoshape with a fill", 1, -1, 0, 0, ComposeMode::Slide, 1},
         {"line with a visible line", 9, 0, -1, 0, ComposeMode::Slide, 1},
         {"autoshape with neither", 1, 0, 0, 0, ComposeMode::Slide, 0},
-        {"text box with a fill: text only", 17, -1, -1, 0, ComposeMode::Slide, 0},
+        {"text box with a fill: its box", 17, -1, -1, 0, ComposeMode::Slide, 1},
+        {"text box with neither", 17, 0, 0, 0, ComposeMode::Slide, 0},
         {"picture", 13, 0, 0, 0, ComposeMode::Slide, 1},
         {"chart", 3, 0, 0, 0, ComposeMode::Master, 1},
         {"freeform not solid-filled", 5, -1, 0, 0, ComposeMode::Slide, 1},
@@ -181,6 +182,27 @@ TEST_F(ShapeCompositionTest, GroupMembersAreComposedAsSlideContentEvenOnAMaster)
     CompositionLayer layer;
     EXPECT_TRUE(ComposeShapeList(composer, {group}, layer, ComposeMode::Master));
     EXPECT_EQ(layer.entries.size(), 2u);
+}
+
+// A shape the office hides (a title layout's master hides the artwork of the others) is
+// not drawn, nor is anything in a hidden group; a hidden member leaves its group's others.
+TEST_F(ShapeCompositionTest, HiddenShapesAndHiddenGroupsDrawNothing) {
+    for (ComposeMode mode : {ComposeMode::Slide, ComposeMode::Master}) {
+        ShapeInfo filled = Shape(1, true);
+        filled.Fill.Visible = -1;
+        ShapeInfo hidden = filled;
+        hidden.Visible = 0;
+        ShapeInfo hiddenGroup = Shape(6, false);
+        hiddenGroup.Visible = 0;
+        hiddenGroup.children = {filled, Shape(13, true)};
+        ShapeInfo group = Shape(6, false);
+        group.children = {hidden, Shape(13, true)};
+        CompositionLayer layer;
+        EXPECT_TRUE(ComposeShapeList(composer, {hidden, hiddenGroup}, layer, mode));
+        EXPECT_TRUE(layer.entries.empty());
+        EXPECT_TRUE(ComposeShapeList(composer, {group}, layer, mode));
+        EXPECT_EQ(layer.entries.size(), 1u);
+    }
 }
 
 TEST_F(ShapeCompositionTest, LastSoundBearingShapeOfASlideNamesItsSoundMovie) {

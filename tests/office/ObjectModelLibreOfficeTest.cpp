@@ -3,6 +3,7 @@
 // shared samples.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "OfficeLeftovers.h"
 #include "PptRecords.h"
@@ -513,6 +516,57 @@ TEST(ObjectModelFallbackTest, RemoteCallsReadTheSameModel) {
     inOffice.warnings.clear();
     remote.warnings.clear();
     EXPECT_EQ(snapshot::SnapshotJson(remote), snapshot::SnapshotJson(inOffice));
+}
+
+// The first and last rows of a PNG that hold a pixel not wholly transparent.
+std::pair<int, int> DrawnRows(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {-1, -1};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {-1, -1};
+    int first = -1, last = -1;
+    for (int y = 0; y < static_cast<int>(image.height); ++y) {
+        for (png_uint_32 x = 0; x < image.width; ++x) {
+            if (pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3] != 0) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A filled text box that grows with its text keeps its size when blank lines replace its
+// text (to draw the box without its characters): blank lines take more room than its six
+// lines of small text, and the box drawn from them was a fifth taller than the office's.
+TEST(ObjectModelSamplesTest, BlankedTextLeavesAGrowingBoxItsSize) {
+    const std::string samples = test::SamplesDir();
+    if (samples.empty())
+        GTEST_SKIP() << "no shared samples";
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(samples + "/poi-stress022.pptx", msoTrue, msoFalse, msoFalse);
+    auto box = Named(presentation->Slides()->Item(10).Shapes(), "ZoneTexte 25");
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->TextFrame().AutoSize(), 1);
+    TextRange lines = box->TextFrame().TextRange().Lines(1, 65535);
+    std::string blank;
+    for (int32_t i = 0; i < lines.Count(); ++i)
+        blank += "\r\n";
+    lines.Text(blank);
+    const std::string path = test::MakeTempDir("blanked-box") + "/box.png";
+    LiveDocument::Origin origin = box->Export(path);
+    const auto [first, last] = DrawnRows(path);
+    // The box and its blurred shadow, which reaches a few points beyond it.
+    EXPECT_NEAR(origin.top + first, box->Top(), 4);
+    EXPECT_NEAR(origin.top + last, box->Top() + box->Height(), 8);
+    presentation->Close();
+    office->Quit();
 }
 
 // Every sample LibreOffice opens gives a model; the others keep their clear errors.

@@ -351,6 +351,50 @@ TEST_F(ConvertCommandTest, KeepAnimationsInterruptedLeavesNothing) {
     }
 }
 
+// A second Ctrl-C while the fonts are captured (after the analysis, before the composing)
+// removes the capture's folder from the per-user cache as well.
+TEST_F(ConvertCommandTest, InterruptedTwiceDuringFontCaptureLeavesNoFontFolder) {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cacheHome, nullptr);
+    const std::string cache = cacheHome;
+    auto fontFolders = [&] {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(cache, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->path().filename().string().rfind("fonts-", 0) == 0)
+                found.push_back(it->path().string());
+        }
+        return found;
+    };
+    std::string errFile = root + "/fonts.err";
+    int exitCode = 0;
+    bool caught = false;
+    // The capture lasts some tens of milliseconds: a run that ends before its folder was
+    // seen proves nothing and is made again.
+    for (int attempt = 0; attempt < 4 && !caught; ++attempt) {
+        fs::remove_all(out);
+        pid_t pid = test::StartConverter(
+            {"--defaults", "--keep-animations", "--output-dir", out, Fixture("textlayout.pptx")},
+            tmp, root + "/fonts.out", errFile);
+        int status = 0;
+        bool ended = false;
+        while (!(ended = ::waitpid(pid, &status, WNOHANG) == pid) && fontFolders().empty())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (ended)
+            continue;
+        caught = true;
+        ::kill(pid, SIGINT);
+        exitCode = InterruptAgainUntilEnded(pid);
+    }
+    if (!caught)
+        GTEST_SKIP() << "the font capture was never seen running";
+    EXPECT_EQ(exitCode, 130) << test::ReadFile(errFile);
+    EXPECT_EQ(fontFolders(), std::vector<std::string>{});
+    EXPECT_EQ(test::TreeListing(out), std::vector<std::string>{});
+    ExpectNothingLeftBehind();
+}
+
 TEST_F(ConvertCommandTest, UnwritableOutputFolderIsReported) {
     test::WriteFile(root + "/file", "x");
     ConverterResult r =

@@ -10,6 +10,7 @@
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/XExporter.hpp>
 #include <com/sun/star/document/XFilter.hpp>
@@ -242,6 +243,18 @@ struct DeckModelCache::Live : LiveDocument {
             uno::Reference<text::XText> target(Find(shape), uno::UNO_QUERY);
             if (!target.is())
                 return;
+            // The shape keeps its size: a box that grows or shrinks with its text would
+            // otherwise take the size of the new text (blank lines in place of the text
+            // make a box of a few words' lines grow by their spacing).
+            uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY);
+            if (props.is()) {
+                uno::Reference<beans::XPropertySetInfo> info = props->getPropertySetInfo();
+                for (const char* name : {"TextAutoGrowHeight", "TextAutoGrowWidth"}) {
+                    const rtl::OUString property = rtl::OUString::createFromAscii(name);
+                    if (info.is() && info->hasPropertyByName(property))
+                        props->setPropertyValue(property, uno::Any(false));
+                }
+            }
             uno::Reference<text::XTextCursor> cursor = target->createTextCursor();
             cursor->gotoStart(false);
             // Characters count from 1; a paragraph end counts as one, as for the cursor.
