@@ -225,15 +225,17 @@ void JoinArabicLetters(std::string& text, std::vector<double>& advances,
     const std::vector<JoiningForm> forms = ArabicJoiningForms(codes, Decode(before), Decode(after));
     // The advances by character (those of a character beyond the BMP summed).
     std::vector<double> own(codes.size(), 0.0);
-    for (size_t k = 0, unit = 0; k < codes.size(); ++k) {
-        for (size_t u = 0; u < (codes[k] >= 0x10000 ? 2u : 1u); ++u, ++unit) {
-            if (unit < advances.size())
-                own[k] += advances[unit];
+    size_t units = 0;
+    for (size_t k = 0; k < codes.size(); ++k) {
+        for (size_t u = 0; u < (codes[k] >= 0x10000 ? 2u : 1u); ++u, ++units) {
+            if (units < advances.size())
+                own[k] += advances[units];
         }
     }
     std::string joined;
     std::vector<double> joinedAdvances;
     std::vector<bool> merged(codes.size(), false);  // an alef drawn in its lam's ligature
+    bool changed = false;
     for (size_t k = 0; k < codes.size(); ++k) {
         if (merged[k])
             continue;
@@ -242,9 +244,9 @@ void JoinArabicLetters(std::string& text, std::vector<double>& advances,
         size_t alef = k + 1;
         while (alef < codes.size() && JoiningTypeOf(codes[alef]) == JoiningType::Transparent)
             ++alef;
-        const bool final = forms[k] == JoiningForm::Final || forms[k] == JoiningForm::Medial;
+        const bool joinsBefore = forms[k] == JoiningForm::Final || forms[k] == JoiningForm::Medial;
         const uint32_t ligature =
-            code == kLam && alef < codes.size() ? LamAlefOf(codes[alef], final) : 0;
+            code == kLam && alef < codes.size() ? LamAlefOf(codes[alef], joinsBefore) : 0;
         if (ligature != 0 && drawable(ligature)) {
             code = ligature;
             advance += own[alef];
@@ -254,13 +256,16 @@ void JoinArabicLetters(std::string& text, std::vector<double>& advances,
             if (form != 0 && drawable(form))
                 code = form;
         }
+        changed = changed || code != codes[k];
         AppendUtf8(joined, code);
         joinedAdvances.push_back(advance);
         if (code >= 0x10000)
             joinedAdvances.push_back(0.0);
     }
+    if (!changed)
+        return;  // the text as it was, bytes that are no UTF-8 included
     text = std::move(joined);
-    if (!advances.empty())
+    if (advances.size() == units)
         advances = std::move(joinedAdvances);
 }
 

@@ -39,9 +39,9 @@ std::vector<JoiningForm> ArabicJoiningForms(const std::u32string& text,
 // order: lam with the alef after it becomes their ligature, each other letter the form
 // its place asks for. Only characters `drawable` accepts are used; a letter whose form
 // is not drawable keeps its own character (and a lam whose ligature is not, joins its
-// alef as two letters). `advances` (one per UTF-16 unit of the text, or empty) follow
-// the characters: a ligature takes the sum of its two letters'. `before` and `after` are
-// the texts drawn next to this one on its line.
+// alef as two letters). `advances` (one per UTF-16 unit of the text) follow the
+// characters: a ligature takes the sum of its two letters'; a list of another length is
+// left as it is. `before` and `after` are the texts drawn next to this one on its line.
 void JoinArabicLetters(std::string& text, std::vector<double>& advances,
                        const std::function<bool(uint32_t)>& drawable, std::string_view before = {},
                        std::string_view after = {});

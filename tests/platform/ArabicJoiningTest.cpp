@@ -120,6 +120,22 @@ TEST(ArabicJoining, FormsTheFontLacksKeepTheirLetter) {
     EXPECT_EQ(text, Utf8(U"\u0633\u0644\u0627\u0645"));
 }
 
+// Advances that are not one per UTF-16 unit stay as given (the text says they do not
+// match); a text with nothing to join stays byte for byte, bytes that are no UTF-8 too.
+TEST(ArabicJoining, OtherTextsAndAdvancesStayAsGiven) {
+    std::string text = Utf8(U"\u0644\u0627\u0628");
+    std::vector<double> advances = {13, 7};
+    JoinArabicLetters(text, advances, Any);
+    EXPECT_EQ(text, Utf8(U"\uFEFB\u0628"));
+    EXPECT_EQ(advances, (std::vector<double>{13, 7}));
+
+    text = "AB\xFF\xD9";
+    advances = {1, 2, 3, 4};
+    JoinArabicLetters(text, advances, Any);
+    EXPECT_EQ(text, "AB\xFF\xD9");
+    EXPECT_EQ(advances, (std::vector<double>{1, 2, 3, 4}));
+}
+
 TEST(ArabicJoining, FormsOfATextAreEveryFormItsLettersMayTake) {
     using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
     EXPECT_EQ(ArabicFormsOf("Latin \xD7\xA9"), Pairs{});
