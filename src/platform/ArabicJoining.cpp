@@ -218,6 +218,15 @@ std::vector<JoiningForm> ArabicJoiningForms(const std::u32string& text,
     return forms;
 }
 
+bool InLamAlef(const std::u32string& text, size_t i) {
+    if (i >= text.size() || LamAlefOf(text[i], false) == 0)
+        return false;
+    size_t p = i;
+    while (p > 0 && JoiningTypeOf(text[p - 1]) == JoiningType::Transparent)
+        --p;
+    return p > 0 && text[p - 1] == kLam;
+}
+
 void JoinArabicLetters(std::string& text, std::vector<double>& advances,
                        const std::function<bool(uint32_t)>& drawable, std::string_view before,
                        std::string_view after) {

@@ -35,6 +35,11 @@ std::vector<JoiningForm> ArabicJoiningForms(const std::u32string& text,
                                             const std::u32string& before = {},
                                             const std::u32string& after = {});
 
+// Whether text[i] is an alef that the lam before it (marks between them passed over)
+// takes into their ligature: the office gives the ligature's advance to the lam, none to
+// the alef.
+bool InLamAlef(const std::u32string& text, size_t i);
+
 // Turns the Arabic letters of the UTF-8 `text` into their joined forms, in the text's
 // order: lam with the alef after it becomes their ligature, each other letter the form
 // its place asks for. Only characters `drawable` accepts are used; a letter whose form

@@ -365,4 +365,39 @@ TEST(DrawnText, RightToLeftRecordsPlaceTheirRunsFromTheRight) {
     EXPECT_NEAR(shapes[0].textFrame.paragraphs[0].runs[1].advances.back(), 500 * kPt, 1e-3);
 }
 
+// The last advance of a right-to-left record the office writes wrong comes from the
+// character as it is drawn: an Arabic letter in its joined form (a word whose end is drawn
+// apart, in another colour, joins across), an alef in the lam-alef ligature with none.
+TEST(DrawnText, ArabicRecordsEndWithTheAdvanceOfTheJoinedForm) {
+    // Half an em for every character, a fifth for teh's medial form.
+    class JoinedFonts : public FixedFonts {
+    public:
+        double Advance(const std::u16string&, int32_t, bool, char16_t c) override {
+            return c == 0xFE98 ? 0.2 : 0.5;
+        }
+    };
+    // "كت" then "اب" drawn apart, on one line; then "لا" alone.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(1, {{"\xD9\x83\xD8\xAA", false}, {"\xD8\xA7\xD8\xA8", false}}),
+               Paragraph(6, {{"\xD9\x84\xD8\xA7", false}})})};
+    emf::TextRecord start = Drawn(u"\u0643\u062A", 3000, 2000);
+    emf::TextRecord end = Drawn(u"\u0627\u0628", 1000, 2000);
+    emf::TextRecord lamAlef = Drawn(u"\u0644\u0627", 1000, 4000);
+    for (emf::TextRecord* record : {&start, &end, &lamAlef})
+        record->align = emf::kAlignBaseline | emf::kAlignRtlReading;
+    JoinedFonts fonts;
+    MatchDrawnText({start, end, lamAlef}, shapes, fonts);
+    const auto& joined = shapes[0].textFrame.paragraphs[0].runs;
+    ASSERT_EQ(joined.size(), 2u);
+    // Kaf 400 and teh's medial form 200: the run ends 600 right of its origin.
+    EXPECT_NEAR(joined[0].advances.back(), 200 * kPt, 1e-3);
+    EXPECT_NEAR(joined[0].boundLeft, 3000 * kPt, 1e-3);
+    EXPECT_NEAR(joined[0].boundWidth, 600 * kPt, 1e-3);
+    // Beh after alef stands alone: the letter's own advance.
+    EXPECT_NEAR(joined[1].advances.back(), 500 * kPt, 1e-3);
+    const auto& ligature = shapes[0].textFrame.paragraphs[1].runs;
+    ASSERT_EQ(ligature.size(), 1u);
+    EXPECT_NEAR(ligature[0].advances.back(), 0, 1e-3);
+    EXPECT_NEAR(ligature[0].boundWidth, 400 * kPt, 1e-3);
+}
 }  // namespace

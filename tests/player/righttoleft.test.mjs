@@ -1,11 +1,12 @@
 // Right-to-left text as Ruffle draws it: the movies lumivane-convert --keep-animations
 // made of the right-to-left fixture decks (Hebrew, Arabic wrapped over three lines, a
 // right-to-left paragraph with a Latin word and digits, a left-to-right one with a Hebrew
-// word), against LibreOffice's own drawing of the same slide (the slide-image engine's
-// picture, shown at the same size; see righttoleft-decks.sh). On every line of text the
-// words stand where LibreOffice has them, in its order, and their ink is LibreOffice's:
-// Arabic letters joined, not side by side in their isolated forms, and no run drawn in
-// its text's order instead of from its right end.
+// word, Arabic with lam-alef ligatures and a word drawn in two colours), against
+// LibreOffice's own drawing of the same slide (the slide-image engine's picture, shown at
+// the same size; see righttoleft-decks.sh). On every line of text the words stand where
+// LibreOffice has them, in its order, and their ink is LibreOffice's: Arabic letters
+// joined, not side by side in their isolated forms, and no run drawn in its text's order
+// instead of from its right end.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -117,8 +118,9 @@ describe("right-to-left text in Ruffle", () => {
       const office = inkOf(officeShot);
       const shown = inkOf(shownShot);
       const bands = lines(office);
-      // Hebrew; Arabic on three lines; the mixed line; the Latin line.
-      assert.equal(bands.length, 6, `lines of LibreOffice's drawing: ${JSON.stringify(bands)}`);
+      // Hebrew; Arabic on three lines; the mixed line; the Latin line; Arabic with
+      // lam-alef ligatures and a word whose end is red.
+      assert.equal(bands.length, 7, `lines of LibreOffice's drawing: ${JSON.stringify(bands)}`);
       for (const line of bands) {
         // A little room above and below for a baseline one pixel off.
         const band = { top: line.top - 2, bottom: line.bottom + 2 };
