@@ -136,6 +136,17 @@ TEST(ArabicJoining, OtherTextsAndAdvancesStayAsGiven) {
     EXPECT_EQ(advances, (std::vector<double>{1, 2, 3, 4}));
 }
 
+TEST(ArabicJoining, AnAlefAfterLamIsInTheirLigature) {
+    const std::u32string text = U"\u0644\u0627 \u0644\u064E\u0623 \u0627\u0644 \u0644\u0628";
+    std::vector<size_t> inLigature;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (InLamAlef(text, i))
+            inLigature.push_back(i);
+    }
+    // Lam-alef, lam-fatha-alef with hamza; not alef-lam nor lam-beh.
+    EXPECT_EQ(inLigature, (std::vector<size_t>{1, 5}));
+}
+
 TEST(ArabicJoining, FormsOfATextAreEveryFormItsLettersMayTake) {
     using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
     EXPECT_EQ(ArabicFormsOf("Latin \xD7\xA9"), Pairs{});
