@@ -361,14 +361,19 @@ private:
         const std::u32string text(record.text.begin(), record.text.end());
         if (InLamAlef(text, count - 1))
             return 0;
-        // The text after the record on its line joins with it.
-        std::u32string after;
+        // The text beside the record on its line joins with it.
+        std::u32string before, after;
+        const size_t start = items[t].match.start;
+        for (size_t j = start;
+             t > 0 && items[t - 1].line == items[t].line && j > 0 && before.size() < 4; --j)
+            before.insert(before.begin(), unit.text[j - 1]);
         for (size_t j = items[t].match.end; lineGoesOn && j < unit.text.size() && after.size() < 4;
              ++j)
             after += unit.text[j];
         char16_t character = record.text.back();
-        const JoiningForm form = ArabicJoiningForms(text, {}, after).back();
-        if (const uint32_t joined = ArabicFormOf(character, form))
+        const JoiningForm form = ArabicJoiningForms(text, before, after).back();
+        const uint32_t joined = form != JoiningForm::Isolated ? ArabicFormOf(character, form) : 0;
+        if (joined != 0)
             character = static_cast<char16_t>(joined);
         const double perEm = fonts_.Advance(record.face, record.weight, record.italic, character);
         if (perEm < 0)
