@@ -152,17 +152,18 @@ const LetterForms* FormsOf(uint32_t letter) {
 
 constexpr uint32_t kLam = 0x0644;
 
-// The lam-alef ligature of lam followed by `alef`, isolated or final; 0 for no alef.
-uint32_t LamAlefOf(uint32_t alef, bool final) {
+// The lam-alef ligature of lam followed by `alef`: its final form when the lam joins the
+// letter before it, else its isolated one; 0 for no alef.
+uint32_t LamAlefOf(uint32_t alef, bool joined) {
     switch (alef) {
         case 0x0622:
-            return final ? 0xFEF6 : 0xFEF5;
+            return joined ? 0xFEF6 : 0xFEF5;
         case 0x0623:
-            return final ? 0xFEF8 : 0xFEF7;
+            return joined ? 0xFEF8 : 0xFEF7;
         case 0x0625:
-            return final ? 0xFEFA : 0xFEF9;
+            return joined ? 0xFEFA : 0xFEF9;
         case 0x0627:
-            return final ? 0xFEFC : 0xFEFB;
+            return joined ? 0xFEFC : 0xFEFB;
         default:
             return 0;
     }
@@ -193,7 +194,7 @@ uint32_t ArabicFormOf(uint32_t letter, JoiningForm form) {
 std::vector<JoiningForm> ArabicJoiningForms(const std::u32string& text,
                                             const std::u32string& before,
                                             const std::u32string& after) {
-    // The text with its neighbours, marks left out: each character's joining type.
+    // The text with its neighbours: each character's joining type.
     std::u32string all = before + text + after;
     std::vector<JoiningType> types(all.size());
     for (size_t i = 0; i < all.size(); ++i)
@@ -291,8 +292,8 @@ std::vector<std::pair<uint32_t, uint32_t>> ArabicFormsOf(std::string_view text) 
     }
     if (codes.find(static_cast<char32_t>(kLam)) != std::u32string::npos) {
         for (char32_t c : codes) {
-            for (bool final : {false, true}) {
-                if (uint32_t ligature = LamAlefOf(c, final))
+            for (bool joined : {false, true}) {
+                if (uint32_t ligature = LamAlefOf(c, joined))
                     found.emplace_back(kLam, ligature);
             }
         }
