@@ -260,7 +260,7 @@ def arabic_forms():
         form, base = parts[0][1:-1], [chr(int(p, 16)) for p in parts[1:]]
         if len(base) == 1:
             letters.setdefault(base[0], {}).setdefault(form, chr(code))
-        elif len(base) == 2 and base[0] == "\u0644":
+        elif len(base) == 2 and base[0] == "\u0644" and base[1] in "\u0622\u0623\u0625\u0627":
             ligatures.setdefault(base[1], {})[form] = chr(code)
     return letters, ligatures
 
