@@ -14,7 +14,8 @@ off; text black) and saved (as .pptx for OOXML decks, else as ODP). LibreOffice 
   bench/end_frames.mjs and the player tests' harness; `npm ci` in tests/player first)
   shows the picture each slide ends on at the same pixel size;
 - runs: the reader's own runs drawn with cairo, each glyph at its laid-out baseline and
-  advance, in the face fontconfig gives for the run's font, turned by the run's angle
+  advance (a right-to-left run's from its right end, Arabic letters in their joined
+  forms), in the face fontconfig gives for the run's font, turned by the run's angle
   (bullets and numbers at their label's place and size): the layout alone, without the
   movie.
 
@@ -26,9 +27,9 @@ in the text-layout notes); a run is within one pixel when that shift is at most 
 pixel long. A run whose ink is missing from the compared picture counts as outside.
 Goal: at least 95 % of runs per deck. --list names every run outside one pixel.
 
-Without decks: the text-layout, example and animation fixture decks and, when the
-samples folder (--samples, ../shared/samples by default) exists, sample decks with
-much text.
+Without decks: the text-layout, right-to-left, example and animation fixture decks and,
+when the samples folder (--samples, ../shared/samples by default) exists, sample decks
+with much text.
 """
 
 import argparse
@@ -40,6 +41,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 import numpy
 from PIL import Image
@@ -52,7 +54,8 @@ from lo_office import file_url, props  # noqa: E402
 
 SAMPLES = os.path.join(os.path.dirname(ROOT), "shared", "samples")
 DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", n)
-                 for n in ("textlayout.pptx", "textlayout.odp", "animated.pptx")] + \
+                 for n in ("textlayout.pptx", "textlayout.odp", "animated.pptx",
+                           "righttoleft.odp")] + \
                 [os.path.join(ROOT, "examples", "example.pptx")]
 DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-slide_master.ppt", "unstructured-eng_spa_mult.ppt",
                    "formatcorpus-ecdl_paris.ppt", "poi-PPT95.ppt", "poi-54880_chinese.ppt",
@@ -187,11 +190,15 @@ def slide_runs(slide):
                 continue
             for paragraph in shape["TextFrame"]["Paragraphs"]:
                 runs = [r for r in paragraph["Runs"] if r["Baseline"] > 0]
-                for run in runs:
+                for k, run in enumerate(runs):
                     if not run["Text"].strip():
                         continue  # a tab or spaces: no ink of its own
                     font = run["Font"]
+                    # The texts drawn beside the run on its line, which Arabic joins across.
+                    beside = [runs[n]["Text"] if 0 <= n < len(runs) and
+                              runs[n]["Line"] == run["Line"] else "" for n in (k - 1, k + 1)]
                     out.append({"kind": "run", "text": run["Text"], "x": run["BoundLeft"],
+                                "rtl": run["RightToLeft"] != 0, "beside": beside,
                                 "y": run["Baseline"], "top": run["BoundTop"],
                                 "width": run["BoundWidth"], "height": run["BoundHeight"],
                                 "angle": run["Angle"], "advances": run["Advances"],
@@ -242,6 +249,62 @@ def ink(path, size):
     return 1.0 - numpy.asarray(image, dtype=numpy.float32) / 255.0
 
 
+def arabic_forms():
+    """Arabic letters' presentation forms by letter ({"isolated": ..., "final": ...}), and
+    the lam-alef ligatures by alef, from Unicode's decompositions."""
+    letters, ligatures = {}, {}
+    for code in list(range(0xFB50, 0xFE00)) + list(range(0xFE70, 0xFF00)):
+        parts = unicodedata.decomposition(chr(code)).split()
+        if len(parts) < 2 or parts[0] not in ("<isolated>", "<final>", "<initial>", "<medial>"):
+            continue
+        form, base = parts[0][1:-1], [chr(int(p, 16)) for p in parts[1:]]
+        if len(base) == 1:
+            letters.setdefault(base[0], {}).setdefault(form, chr(code))
+        elif len(base) == 2 and base[0] == "\u0644" and base[1] in "\u0622\u0623\u0625\u0627":
+            ligatures.setdefault(base[1], {})[form] = chr(code)
+    return letters, ligatures
+
+
+ARABIC_FORMS, LAM_ALEF = arabic_forms()
+
+
+def join_arabic(glyphs, before="", after=""):
+    """(character, advance) pairs with Arabic letters in their joined forms, as the office
+    draws them: a lam and its alef as their ligature with both advances. `before` and
+    `after` are the texts drawn beside on the line."""
+    def joins_after(c):  # dual-joining letters, tatweel and the zero-width joiner
+        return c in ("\u0640", "\u200d") or "initial" in ARABIC_FORMS.get(c, {})
+
+    def joins_before(c):
+        return joins_after(c) or "final" in ARABIC_FORMS.get(c, {})
+
+    chars = list(before) + [c for c, _ in glyphs] + list(after)
+    solid = [i for i, c in enumerate(chars) if unicodedata.category(c) != "Mn"]
+    neighbours = {i: (solid[k - 1] if k else None, solid[k + 1] if k + 1 < len(solid) else None)
+                  for k, i in enumerate(solid)}
+    out, skip = [], set()
+    for k, (c, advance) in enumerate(glyphs):
+        i = len(before) + k
+        if i in skip:
+            continue
+        if i not in neighbours:
+            out.append((c, advance))
+            continue
+        p, n = neighbours[i]
+        joined_before = p is not None and joins_after(chars[p]) and joins_before(c)
+        joined_after = n is not None and joins_after(c) and joins_before(chars[n])
+        if c == "\u0644" and n is not None and n < len(before) + len(glyphs) and \
+                chars[n] in LAM_ALEF:
+            out.append((LAM_ALEF[chars[n]]["final" if joined_before else "isolated"],
+                        advance + glyphs[n - len(before)][1]))
+            skip.add(n)
+            continue
+        form = ("medial" if joined_after else "final") if joined_before else \
+            ("initial" if joined_after else "isolated")
+        out.append((ARABIC_FORMS.get(c, {}).get(form, c) if form != "isolated" else c, advance))
+    return out
+
+
 def draw_runs(runs, size, path):
     """The runs as the layout gives them, each glyph at its advance, with cairo."""
     import cairo
@@ -271,12 +334,26 @@ def draw_runs(runs, size, path):
         units = [c for c in text for _ in range(2 if ord(c) > 0xFFFF else 1)]
         if run["advances"] and len(run["advances"]) == len(units):
             at, i = 0.0, 0
+            glyphs = []  # (character, its advance)
             for c in text:
-                cr.move_to(at * PX, 0)
-                cr.show_text(c)
                 step = 2 if ord(c) > 0xFFFF else 1
-                at += sum(run["advances"][i:i + step])
+                glyphs.append((c, sum(run["advances"][i:i + step])))
                 i += step
+            glyphs = join_arabic(glyphs, *run.get("beside", ("", "")))
+            # A right-to-left run starts at its right end; a glyph without an advance (a
+            # mark) stands at the right end of the letter before it, as in a left-to-right
+            # run.
+            width, edge = sum(advance for _, advance in glyphs), 0.0
+            for c, advance in glyphs:
+                if not run.get("rtl"):
+                    x = at
+                elif advance:
+                    x, edge = width - at - advance, width - at
+                else:
+                    x = edge
+                cr.move_to(x * PX, 0)
+                cr.show_text(c)
+                at += advance
         else:
             cr.move_to(0, 0)
             cr.show_text(text)

@@ -11,6 +11,8 @@ One 4:3 slide of text boxes in DejaVu Sans (which has Hebrew and Arabic letters)
   Arabic   a right-to-left paragraph of Arabic, long enough to wrap onto two lines
   Mixed    a right-to-left paragraph holding a Latin word and digits
   Latin    a left-to-right paragraph holding a Hebrew word and a bold Latin one
+  Joined   a right-to-left paragraph of Arabic with lam-alef ligatures and a word whose
+           last two letters are red (its letters join across the colour change)
 """
 
 import os
@@ -28,6 +30,7 @@ HEBREW = "שלום עולם יפה"
 ARABIC = "مرحبا بالعالم، هذا نص عربي طويل يلتف على سطرين في هذا الصندوق"
 MIXED = ("עברית ", "Latin", " ו־123 סוף")
 LATIN = ("Hello ", "שלום", " and ", "bold")
+JOINED = ("السلام عليكم لا ", "كت", "اب")
 
 
 def build(office):
@@ -48,6 +51,10 @@ def build(office):
     text_box(doc, page, "Latin", 2000, 12000, 16000, 2000,
              [({}, [(LATIN[0], fonts), (LATIN[1], fonts), (LATIN[2], fonts),
                     (LATIN[3], bold)])], font=FONT, size=24.0)
+    red = dict(fonts, CharColor=0xC00000)
+    text_box(doc, page, "Joined", 2000, 15500, 16000, 2000,
+             [(rtl, [(JOINED[0], fonts), (JOINED[1], fonts), (JOINED[2], red)])],
+             font=FONT, size=24.0)
     return doc
 
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "compose/FontCapture.h"
+#include "platform/ArabicJoining.h"
 #include "platform/LiveTempFolders.h"
 #include "platform/Report.h"
 #include "swf/Font.h"
@@ -70,6 +71,9 @@ bool CaptureFont(FontUsage& usage, bool fallback, const std::string& folder) {
         return false;
     }
     capture.AddCharacters(usage.text);
+    // Arabic letters are drawn joined, in the forms their place in a word takes.
+    for (const auto& [letter, form] : ArabicFormsOf(usage.text))
+        capture.AddFormOf(letter, form);
     for (uint32_t code : usage.codes)
         capture.AddCode(code & 0xFFFF);
     if (capture.SkippedCharacters() > 0) {

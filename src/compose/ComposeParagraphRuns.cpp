@@ -7,6 +7,7 @@
 #include "compose/RunLink.h"
 #include "compose/TextFontLookup.h"
 #include "compose/VisualOrder.h"
+#include "platform/ArabicJoining.h"
 #include "platform/Report.h"
 #include "platform/Utf8.h"
 #include "swf/Button.h"
@@ -75,6 +76,19 @@ float RunLeft(const TextRunInfo& run, const swf::Font& font, const std::string& 
         return run.BoundLeft;
     const double spare = run.BoundWidth - NaturalWidth(font, text, run.Font.Size);
     return static_cast<float>(run.BoundLeft + (run.placeByWidth == 2 ? spare / 2 : spare));
+}
+
+// The text of the run `step` places from run r (-1: the one before it) when it is drawn on
+// the same line: Arabic letters join across runs of one word (a colour change inside
+// it). Empty otherwise.
+std::string_view NeighbourText(const ParagraphInfo& paragraph, int r, int step) {
+    const int n = r + step;
+    if (n < 0 || n >= static_cast<int>(paragraph.runs.size()))
+        return {};
+    const TextRunInfo& neighbour = paragraph.runs[static_cast<size_t>(n)];
+    if (neighbour.line != paragraph.runs[static_cast<size_t>(r)].line)
+        return {};
+    return neighbour.Text;
 }
 
 std::string WhereText(const MovieComposer& composer) {
@@ -152,6 +166,12 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
     character->setHeight(size);
     std::string drawn = text;
     std::vector<double> advances(run.advances.begin(), run.advances.end());
+    JoinArabicLetters(
+        drawn, advances,
+        [&font](uint32_t code) {
+            return code <= 0xFFFF && font->glyphIndex(static_cast<uint16_t>(code)) >= 0;
+        },
+        NeighbourText(paragraph, r, -1), NeighbourText(paragraph, r, +1));
     if (run.rightToLeft)
         ToVisualOrder(drawn, advances);
     if (advances.empty())

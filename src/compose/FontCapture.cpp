@@ -50,6 +50,24 @@ void FontCapture::AddCode(uint32_t code) {
         codes_.insert(at, unit);
 }
 
+void FontCapture::AddFormOf(uint32_t letter, uint32_t form) {
+    if (!face_ || letter > 0xFFFF || form > 0xFFFF)
+        return;
+    const bool ownLetter = face_->GlyphIndex(letter) != 0;
+    const bool ownForm = face_->GlyphIndex(form) != 0;
+    if (ownLetter || ownForm) {
+        if (ownLetter && ownForm)
+            AddCode(form);
+        return;
+    }
+    // Both lent: only by the same font.
+    FontMatch letterLender, formLender;
+    if (MatchFontForCharacter(name_, bold_, italic_, letter, letterLender) &&
+        MatchFontForCharacter(name_, bold_, italic_, form, formLender) &&
+        letterLender.file == formLender.file && letterLender.index == formLender.index)
+        AddCode(form);
+}
+
 bool FontCapture::BuildFontDefinition(FontDefinition& font, std::string* error) const {
     if (!face_) {
         if (error)

@@ -34,6 +34,11 @@ public:
     void AddCharacters(std::string_view text);
     // One UTF-16 code unit (the low 16 bits of `code`).
     void AddCode(uint32_t code);
+    // `form`, another drawing of `letter` (a joined form of an Arabic letter), when it
+    // comes from where the letter's glyph comes from: the face's own glyph when the face
+    // has the letter, else a font lending both. Otherwise nothing: the text draws the
+    // letter itself rather than the missing glyph or a form from another design.
+    void AddFormOf(uint32_t letter, uint32_t form);
 
     // Ascending, without duplicates: glyph i draws GlyphCodes()[i].
     const std::vector<uint16_t>& GlyphCodes() const { return codes_; }

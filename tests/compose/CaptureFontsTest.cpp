@@ -122,6 +122,23 @@ TEST(CaptureFonts, HostileFaceNamesStayInsideTheCacheFolder) {
     EXPECT_EQ(fs::exists(outside / "x"), xBefore);
 }
 
+// Arabic text is captured with the joined forms of its letters (and lam-alef ligatures),
+// which DejaVu Sans holds, and nothing of letters the text lacks.
+TEST(CaptureFonts, ArabicLettersComeWithTheirJoinedForms) {
+    test::ReportCapture reports;
+    PresentationModel model;
+    InitFallbackFonts(model);
+    model.fonts.push_back(Usage("DejaVu Sans", 0, 0, "\xD8\xA8\xD9\x84\xD8\xA7"));  // بلا
+    ASSERT_TRUE(CaptureFonts(model));
+    const swf::Font& font = *model.fonts[0].fontHandle;
+    for (uint16_t code : {0x0628, 0xFE8F, 0xFE90, 0xFE91, 0xFE92, 0x0644, 0xFEDF, 0xFEE0, 0x0627,
+                          0xFE8E, 0xFEFB, 0xFEFC})
+        EXPECT_GE(font.glyphIndex(code), 0) << std::hex << code;
+    for (uint16_t code : {0xFEE3, 0xFEF5})  // meem's initial form, lam with alef madda
+        EXPECT_LT(font.glyphIndex(code), 0) << std::hex << code;
+    EXPECT_TRUE(reports.texts().empty());
+}
+
 TEST(CaptureFonts, CharactersBeyondTheBmpAreLeftOutWithAWarning) {
     test::ReportCapture reports;
     PresentationModel model;

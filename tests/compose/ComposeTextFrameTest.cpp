@@ -203,6 +203,46 @@ int ColorOf(const LayerEntry& e) {
     return red | green << 8 | blue << 16;
 }
 
+// The characters a text character draws, record by record, read back from a movie
+// defining it: its glyph indices turned into the codes of `font` (made by MakeFont from
+// `codes`).
+std::u16string DrawnCodes(const LayerEntry& e, std::u16string codes) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    swf::Movie movie;
+    movie.add(e.character);
+    movie.nextFrame();
+    swf::test::Movie read = swf::test::ReadMovie(movie.toBytes());
+    auto texts = read.withCode(swf::Tag::DefineText);
+    if (texts.size() != 1)
+        return u"?";
+    const auto& body = texts[0]->body;
+    swf::test::BitReader r(body.data(), body.size());
+    r.u16();
+    swf::test::ReadRect(r);
+    swf::test::ReadMatrix(r);
+    const int glyphBits = r.u8(), advanceBits = r.u8();
+    std::u16string drawn;
+    for (uint8_t flags = r.u8(); flags != 0; flags = r.u8()) {
+        if (flags & 0x08)
+            r.u16();
+        if (flags & 0x04)
+            r.u8(), r.u8(), r.u8();
+        if (flags & 0x01)
+            r.u16();
+        if (flags & 0x02)
+            r.u16();
+        if (flags & 0x08)
+            r.u16();
+        for (int n = r.u8(); n > 0; --n) {
+            const uint32_t glyph = r.ub(glyphBits);
+            r.sb(advanceBits);
+            drawn += glyph < codes.size() ? codes[glyph] : u'?';
+        }
+    }
+    return drawn;
+}
+
 // The bytes of every action a button runs, from a movie defining it.
 std::string ButtonBytes(const LayerEntry& e) {
     swf::Movie movie;
@@ -378,6 +418,44 @@ TEST(VisualOrder, RightToLeftRunsAreDrawnFromTheirEnd) {
         ToVisualOrder(text, advances);
         EXPECT_EQ(text, c.visual);
         EXPECT_EQ(advances, c.visualAdvances);
+    }
+}
+
+// Arabic letters are drawn joined, in the forms the captured font holds, across runs of
+// one word on one line; a run on another line, or a font without the forms, leaves the
+// letters as they are.
+TEST(ComposeTextFrame, ArabicLettersAreDrawnJoined) {
+    // Meem, hah | beh, alef: one word in two runs (a colour change inside it).
+    const std::string first = "\xD9\x85\xD8\xAD", second = "\xD8\xA8\xD8\xA7";
+    const std::u16string letters = u"\u0645\u062D\u0628\u0627";
+    const std::u16string forms = u"\uFEE3\uFEE4\uFEA3\uFEA4\uFEA2\uFE91\uFE92\uFE90\uFE8E";
+    struct Case {
+        const char* what;
+        std::u16string fontCodes;
+        int secondLine;
+        std::u16string firstDrawn, secondDrawn;  // from the left
+    };
+    const Case cases[] = {
+        {"joined across the runs", letters + forms, 0, u"\uFEA4\uFEE3", u"\uFE8E\uFE92"},
+        {"runs on two lines join no more", letters + forms, 1, u"\uFEA2\uFEE3", u"\uFE8E\uFE91"},
+        {"a font without the forms", letters, 0, u"\u062D\u0645", u"\u0627\u0628"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deck deck;
+        deck.model.fonts.push_back(Usage("DejaVu Sans", 0, 0, MakeFont(c.fontCodes)));
+        TextRunInfo a = TextRun(first, 100, 50), b = TextRun(second, 40, 50);
+        b.line = c.secondLine;
+        for (TextRunInfo* run : {&a, &b}) {
+            run->Font.Name = "DejaVu Sans";
+            run->rightToLeft = true;
+            run->advances = {10, 12};
+        }
+        ASSERT_TRUE(deck.compose(Shape({Paragraph({a, b})})));
+        const auto& e = deck.layer.entries;
+        ASSERT_EQ(Kinds(e), "TT");
+        EXPECT_EQ(DrawnCodes(e[0], c.fontCodes), c.firstDrawn);
+        EXPECT_EQ(DrawnCodes(e[1], c.fontCodes), c.secondDrawn);
     }
 }
 

@@ -225,6 +225,27 @@ TEST(FontCapture, CharactersTheFaceLacksComeFromTheFontTheSystemDrawsThemWith) {
     EXPECT_EQ(own.shapes[0], missing.shapes[0]);
 }
 
+// A joined form comes from where its letter does: the face's own, or the font lending
+// both; never a form beside a letter the face draws itself from elsewhere.
+TEST(FontCapture, JoinedFormsComeFromWhereTheirLetterComes) {
+    FontCapture own("DejaVu Sans", false, false);
+    own.AddFormOf(0x0628, 0xFE91);
+    EXPECT_EQ(own.GlyphCodes(), (std::vector<uint16_t>{0xFE91}));
+
+    // Liberation Sans has no Arabic: letter and form are lent by the same font.
+    FontMatch letter, form;
+    ASSERT_TRUE(MatchFontForCharacter("Liberation Sans", false, false, 0x0628, letter));
+    ASSERT_TRUE(MatchFontForCharacter("Liberation Sans", false, false, 0xFE91, form));
+    FontCapture lent("Liberation Sans", false, false);
+    lent.AddFormOf(0x0628, 0xFE91);
+    EXPECT_EQ(lent.GlyphCodes().size(), letter.file == form.file ? 1u : 0u);
+
+    // A letter of the face's own with a form it lacks: nothing.
+    FontCapture latin("Liberation Sans", false, false);
+    latin.AddFormOf('A', 0xFE91);
+    EXPECT_TRUE(latin.GlyphCodes().empty());
+}
+
 TEST(FontDefinition, LayoutReadBackFieldByField) {
     test::FontDefinitionFile f = Capture("Liberation Sans", true, true, "AVAWay Tó");
     EXPECT_EQ(f.magic, "fdb ");

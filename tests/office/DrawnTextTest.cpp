@@ -365,4 +365,48 @@ TEST(DrawnText, RightToLeftRecordsPlaceTheirRunsFromTheRight) {
     EXPECT_NEAR(shapes[0].textFrame.paragraphs[0].runs[1].advances.back(), 500 * kPt, 1e-3);
 }
 
+// The last advance of a right-to-left record the office writes wrong comes from the
+// character as it is drawn: an Arabic letter in its joined form (a word drawn in two
+// parts, two colours, joins across them), an alef in the lam-alef ligature with none.
+TEST(DrawnText, ArabicRecordsEndWithTheAdvanceOfTheJoinedForm) {
+    // Half an em for every character; teh's medial form a fifth, its final form 0.3.
+    class JoinedFonts : public FixedFonts {
+    public:
+        double Advance(const std::u16string&, int32_t, bool, char16_t c) override {
+            return c == 0xFE98 ? 0.2 : c == 0xFE96 ? 0.3 : 0.5;
+        }
+    };
+    // "كت" then "اب" drawn apart on one line; "لا" alone; "ب" then "ت" drawn apart.
+    std::vector<snapshot::ShapeRecord> shapes = {
+        Shape({Paragraph(1, {{"\xD9\x83\xD8\xAA", false}, {"\xD8\xA7\xD8\xA8", false}}),
+               Paragraph(6, {{"\xD9\x84\xD8\xA7", false}}),
+               Paragraph(9, {{"\xD8\xA8", false}, {"\xD8\xAA", false}})})};
+    std::vector<emf::TextRecord> records = {
+        Drawn(u"\u0643\u062A", 3000, 2000), Drawn(u"\u0627\u0628", 1000, 2000),
+        Drawn(u"\u0644\u0627", 1000, 4000), Drawn(u"\u0628", 3000, 6000),
+        Drawn(u"\u062A", 1000, 6000)};
+    for (emf::TextRecord& record : records)
+        record.align = emf::kAlignBaseline | emf::kAlignRtlReading;
+    JoinedFonts fonts;
+    MatchDrawnText(records, shapes, fonts);
+    struct Case {
+        size_t paragraph, run;
+        double last, width;  // 1/100 mm
+    };
+    const Case cases[] = {
+        {0, 0, 200, 600},  // kaf 400, teh's medial form joined to the alef drawn apart
+        {0, 1, 500, 900},  // beh after alef stands alone: the letter's own advance
+        {1, 0, 0, 400},    // the alef in lam's ligature
+        {2, 0, 500, 500},  // beh's initial form: the letter's own here
+        {2, 1, 300, 300},  // teh's final form, joined to the beh drawn apart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.paragraph) + "/" + std::to_string(c.run));
+        const auto& runs = shapes[0].textFrame.paragraphs[c.paragraph].runs;
+        ASSERT_GT(runs.size(), c.run);
+        EXPECT_NEAR(runs[c.run].advances.back(), c.last * kPt, 1e-3);
+        EXPECT_NEAR(runs[c.run].boundWidth, c.width * kPt, 1e-3);
+    }
+    EXPECT_EQ(shapes[0].textFrame.paragraphs[1].runs.size(), 1u);
+}
 }  // namespace

@@ -385,6 +385,19 @@ TEST_P(RightToLeftLibreOfficeTest, RunsKnowTheirDirectionAndParagraphsTheirs) {
     EXPECT_EQ(lines, (std::vector<int32_t>{0, 0, 1, 1, 2}));
 }
 
+// A word as poppler reads it from the PDF: a lam-alef ligature's letters come out in
+// their drawn order, alef first.
+std::string PdfSpelling(const std::string& word) {
+    std::u16string text = reader::ToUtf16(word);
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const char16_t next = text[i + 1];
+        if (text[i] == u'\u0644' &&
+            (next == u'\u0622' || next == u'\u0623' || next == u'\u0625' || next == u'\u0627'))
+            std::swap(text[i], text[i + 1]);
+    }
+    return reader::ToUtf8(text);
+}
+
 // Each word's ends, from its run's box and advances (a right-to-left run's first
 // character ending at the box's right), where the office's PDF has the word.
 TEST_P(RightToLeftLibreOfficeTest, WordsStandWhereThePdfHasThem) {
@@ -416,7 +429,7 @@ TEST_P(RightToLeftLibreOfficeTest, WordsStandWhereThePdfHasThem) {
                 ++words;
                 bool placed = false;
                 std::string seen;
-                for (const auto& box : test::PdfFind(pdf, word)) {
+                for (const auto& box : test::PdfFind(pdf, PdfSpelling(word))) {
                     if (run.baseline < box.top || run.baseline > box.bottom)
                         continue;  // the same word on another line
                     placed = placed || (std::fabs(box.left - left) <= kPixel &&

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "office/snapshot/ShapeKinds.h"
+#include "platform/ArabicJoining.h"
 #include "platform/Utf8.h"
 
 namespace lv::office::reader {
@@ -341,14 +342,15 @@ private:
     }
 
     // The office writes a wrong advance for a record's last character: it is the gap to
-    // the next record when that continues the same line right after it, else the font's.
+    // the next record when that continues the same line right after it, else the font's
+    // for the character as drawn (an Arabic letter joined to its neighbours).
     double LastAdvance(const Unit& unit, const std::vector<Item>& items, size_t t) {
         const emf::TextRecord& record = records_[items[t].record];
         const size_t count = record.text.size();
         const double rest = Sum(record.advances, count - 1);
         const double drawn = count <= record.advances.size() ? record.advances[count - 1] : 0;
-        if (t + 1 < items.size() && items[t + 1].line == items[t].line &&
-            items[t + 1].match.start == items[t].match.end) {
+        const bool lineGoesOn = t + 1 < items.size() && items[t + 1].line == items[t].line;
+        if (lineGoesOn && items[t + 1].match.start == items[t].match.end) {
             const emf::TextRecord& next = records_[items[t + 1].record];
             if (std::fabs(next.angle - record.angle) < 0.5) {
                 const double gap = Along(next, record.angle) - Along(record, record.angle) - rest;
@@ -356,9 +358,24 @@ private:
                     return gap;
             }
         }
-        (void)unit;
-        const double perEm =
-            fonts_.Advance(record.face, record.weight, record.italic, record.text.back());
+        const std::u32string text(record.text.begin(), record.text.end());
+        if (InLamAlef(text, count - 1))
+            return 0;
+        // The text beside the record on its line joins with it.
+        std::u32string before, after;
+        const size_t start = items[t].match.start;
+        for (size_t j = start;
+             t > 0 && items[t - 1].line == items[t].line && j > 0 && before.size() < 4; --j)
+            before.insert(before.begin(), unit.text[j - 1]);
+        for (size_t j = items[t].match.end; lineGoesOn && j < unit.text.size() && after.size() < 4;
+             ++j)
+            after += unit.text[j];
+        char16_t character = record.text.back();
+        const JoiningForm form = ArabicJoiningForms(text, before, after).back();
+        const uint32_t joined = form != JoiningForm::Isolated ? ArabicFormOf(character, form) : 0;
+        if (joined != 0)
+            character = static_cast<char16_t>(joined);
+        const double perEm = fonts_.Advance(record.face, record.weight, record.italic, character);
         if (perEm < 0)
             return drawn;
         const auto metric = fonts_.Measure(record.face, record.weight, record.italic);
@@ -417,13 +434,16 @@ private:
         size_t a = 0;
         while (a < n) {
             // Characters placed after a right-to-left record's drawn ones (the spaces
-            // hanging at its line's end, undrawn ones) make runs of their own.
+            // hanging at its line's end, undrawn ones) make runs of their own. One without
+            // an advance (a mark, an alef in its lam's ligature) stays with the letter
+            // before it, even at the end.
             auto after = [&](size_t j) {
                 if (owner[j] < 0)
                     return false;
                 const Item& item = items[static_cast<size_t>(owner[j])];
+                const double end = item.rightToLeftEnd;
                 return (records_[item.record].align & emf::kAlignRtlReading) != 0 &&
-                       pos[j] >= item.rightToLeftEnd;
+                       (advance[j] > 0 ? pos[j] >= end : pos[j] > end);
             };
             size_t b = a + 1;
             while (b < n && unit.runOf[b] == unit.runOf[a] && owner[b] == owner[a] &&

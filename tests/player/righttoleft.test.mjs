@@ -1,0 +1,140 @@
+// Right-to-left text as Ruffle draws it: the movies lumivane-convert --keep-animations
+// made of the right-to-left fixture decks (Hebrew, Arabic wrapped over three lines, a
+// right-to-left paragraph with a Latin word and digits, a left-to-right one with a Hebrew
+// word, Arabic with lam-alef ligatures and a word drawn in two colours), against
+// LibreOffice's own drawing of the same slide (the slide-image engine's picture, shown at
+// the same size; see righttoleft-decks.sh). On every line of text the words stand where
+// LibreOffice has them, in its order, and their ink is LibreOffice's: Arabic letters
+// joined, not side by side in their isolated forms, and no run drawn in its text's order
+// instead of from its right end.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { usePlayer } from "./lib/player.mjs";
+import { movie, moviesFolder } from "./lib/movies.mjs";
+
+// Both movies are shown at LibreOffice's 96 dpi size of the 4:3 slide.
+const WIDTH = 960;
+const HEIGHT = 720;
+// A pixel darker than this is ink.
+const INK = 160;
+// Fewer blank columns than this lie inside a word: letters at 24 pt leave up to 6, a
+// space 12 or more.
+const WORD_GAP = 9;
+// How far a word's ends may lie from LibreOffice's, in pixels.
+const EDGE = 2;
+// The least share of a line's ink both pictures hold (intersection over union), at the
+// best shift of up to one pixel: anti-aliasing keeps it below 1 (0.78 to 0.85 measured
+// with the same glyphs); Arabic letters in their isolated forms gave 0.34 to 0.51.
+const OVERLAP = 0.65;
+
+function inkOf(picture) {
+  const ink = new Uint8Array(picture.width * picture.height);
+  for (let i = 0; i < ink.length; i++) {
+    const [r, g, b] = picture.rgb.subarray(3 * i, 3 * i + 3);
+    ink[i] = (r + g + b) / 3 < INK ? 1 : 0;
+  }
+  return { width: picture.width, height: picture.height, ink };
+}
+
+function inked(p, x, y) {
+  return x >= 0 && y >= 0 && x < p.width && y < p.height && p.ink[y * p.width + x] === 1;
+}
+
+// The bands of rows holding ink: one per line of text.
+function lines(p) {
+  const bands = [];
+  let open = null;
+  for (let y = 0; y < p.height; y++) {
+    let any = false;
+    for (let x = 0; x < p.width && !any; x++) any = inked(p, x, y);
+    if (any && !open) open = { top: y, bottom: y };
+    else if (any) open.bottom = y;
+    else if (open) {
+      bands.push(open);
+      open = null;
+    }
+  }
+  if (open) bands.push(open);
+  return bands;
+}
+
+// The words of a band: runs of columns holding ink, gaps narrower than WORD_GAP bridged.
+function words(p, band) {
+  const found = [];
+  let open = null;
+  for (let x = 0; x < p.width; x++) {
+    let any = false;
+    for (let y = band.top; y <= band.bottom && !any; y++) any = inked(p, x, y);
+    if (!any) continue;
+    if (open && x - open.right - 1 < WORD_GAP) open.right = x;
+    else {
+      if (open) found.push(open);
+      open = { left: x, right: x };
+    }
+  }
+  if (open) found.push(open);
+  return found;
+}
+
+// The share of ink the two pictures share in a band, `shown` moved by (dx, dy).
+function overlap(office, shown, band, dx, dy) {
+  let both = 0;
+  let either = 0;
+  for (let y = band.top; y <= band.bottom; y++) {
+    for (let x = 0; x < office.width; x++) {
+      const a = inked(office, x, y);
+      const b = inked(shown, x + dx, y + dy);
+      if (a && b) both++;
+      if (a || b) either++;
+    }
+  }
+  return either ? both / either : 1;
+}
+
+function bestOverlap(office, shown, band) {
+  let best = 0;
+  for (let dy = -1; dy <= 1; dy++) {
+    for (let dx = -1; dx <= 1; dx++) best = Math.max(best, overlap(office, shown, band, dx, dy));
+  }
+  return best;
+}
+
+describe("right-to-left text in Ruffle", () => {
+  const player = usePlayer();
+
+  for (const type of ["odp", "pptx"]) {
+    test(`righttoleft.${type}: every line's words where LibreOffice draws them, with its ink`, async () => {
+      await player.openMovie(movie(`${type}/office/righttoleft.swf`), WIDTH, HEIGHT);
+      const officeShot = await player.screenshot();
+      await player.openMovie(movie(`${type}/righttoleft.swf`), WIDTH, HEIGHT);
+      await player.waitMs(300);
+      const shownShot = await player.screenshot();
+      // Both pictures stay beside the movies, for a look when the comparison fails.
+      fs.writeFileSync(path.join(moviesFolder(), type, "office.png"), officeShot.toPng());
+      fs.writeFileSync(path.join(moviesFolder(), type, "shown.png"), shownShot.toPng());
+
+      const office = inkOf(officeShot);
+      const shown = inkOf(shownShot);
+      const bands = lines(office);
+      // Hebrew; Arabic on three lines; the mixed line; the Latin line; Arabic with
+      // lam-alef ligatures and a word whose end is red.
+      assert.equal(bands.length, 7, `lines of LibreOffice's drawing: ${JSON.stringify(bands)}`);
+      for (const line of bands) {
+        // A little room above and below for a baseline one pixel off.
+        const band = { top: line.top - 2, bottom: line.bottom + 2 };
+        const where = `line at rows ${line.top}..${line.bottom}`;
+        const expected = words(office, band);
+        const drawn = words(shown, band);
+        assert.equal(drawn.length, expected.length, `${where}: words ${JSON.stringify(drawn)}, LibreOffice's ${JSON.stringify(expected)}`);
+        for (let k = 0; k < expected.length; k++) {
+          const off = Math.max(Math.abs(drawn[k].left - expected[k].left), Math.abs(drawn[k].right - expected[k].right));
+          assert.ok(off <= EDGE, `${where}, word ${k} from the left: ${JSON.stringify(drawn[k])}, LibreOffice's ${JSON.stringify(expected[k])}`);
+        }
+        const shared = bestOverlap(office, shown, band);
+        assert.ok(shared >= OVERLAP, `${where}: ${shared.toFixed(2)} of the ink shared with LibreOffice's`);
+      }
+    });
+  }
+});
