@@ -201,14 +201,14 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             if (info.HasTextFrame == -1) {
                 office::TextFrame frame = shape.TextFrame();
                 AnalyzeTextFrame(context, frame, level.drawn, info.TextFrame);
-                bool picture = info.Type != office::msoTextBox &&
-                               (info.Fill.Visible == -1 || info.Line.Visible == -1);
+                // A text box with a visible fill or line is drawn like an auto shape: its
+                // box from the picture, its characters from the runs.
+                bool picture = info.Fill.Visible == -1 || info.Line.Visible == -1;
                 if (level.drawn && picture && info.TextFrame.HasText == -1)
                     BlankText(frame);
                 if (level.drawn && picture)
                     ExportPicture(context, shape, info);
-            } else if (level.drawn && info.Type != office::msoTextBox &&
-                       (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
+            } else if (level.drawn && (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
                 ExportPicture(context, shape, info);
             }
             break;

@@ -49,8 +49,7 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
 }
 
 bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer) {
-    if (shape.Type != office::msoTextBox &&
-        (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue)) {
+    if (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue) {
         if (!ComposePicture(composer, shape, layer))
             return false;
     }

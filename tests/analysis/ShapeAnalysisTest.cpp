@@ -74,7 +74,9 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
     gradientFreeform.name = "gradient freeform";
     gradientFreeform.fill.type = 3;
     const Case cases[] = {
-        {"filled text box", filledBox, false, 0},
+        // A text box's fill is drawn like an auto shape's, not lost.
+        {"filled text box", filledBox, true, 0},
+        {"bare text box", TextBox("bare text box", {Paragraph({TextRun("Hi")})}), false, 0},
         {"filled autoshape", filledAuto, true, 0},
         {"bare autoshape", Shape("bare autoshape", office::msoAutoShape), false, 0},
         {"outlined autoshape", Shape("outlined autoshape", office::msoAutoShape, 0, 0, -1), true,
@@ -107,13 +109,15 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
         }
         EXPECT_EQ(infos[i].Nodes.size(), cases[i].nodes);
     }
-    // Both texts are read; only the autoshape's is blanked, one empty line per line.
+    // Every text is read; the filled shapes' are blanked, one empty line per line.
     EXPECT_EQ(infos[0].TextFrame.paragraphs.size(), 1u);
     EXPECT_EQ(infos[1].TextFrame.paragraphs.size(), 1u);
+    EXPECT_EQ(infos[2].TextFrame.paragraphs.size(), 1u);
     EXPECT_EQ(Calls("TextRange.Text(filled autoshape,"), 1);
-    EXPECT_EQ(Calls("TextRange.Text(filled text box"), 0);
-    EXPECT_FLOAT_EQ(infos[5].Nodes[1].x, 30);
-    EXPECT_EQ(infos[5].Nodes[1].SegmentType, 1);
+    EXPECT_EQ(Calls("TextRange.Text(filled text box"), 1);
+    EXPECT_EQ(Calls("TextRange.Text(bare text box"), 0);
+    EXPECT_FLOAT_EQ(infos[6].Nodes[1].x, 30);
+    EXPECT_EQ(infos[6].Nodes[1].SegmentType, 1);
 }
 
 TEST_F(ShapeAnalysisTest, TheBlankingComesAfterTheTextWasRead) {
