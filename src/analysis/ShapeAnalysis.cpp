@@ -212,22 +212,29 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 ExportPicture(context, shape, info);
             }
             break;
-        case office::msoFreeform:
+        case office::msoFreeform: {
+            // A freeform's text is drawn from its runs, over the outline.
+            const bool hasText = info.HasTextFrame == -1;
+            if (hasText)
+                AnalyzeTextFrame(context, shape.TextFrame(), level.drawn, info.TextFrame);
             if (info.Fill.Type == 1) {
                 office::ShapeNodes nodes = shape.Nodes();
                 for (int32_t i = 1; i <= nodes.Count(); ++i) {
                     office::ShapeNode node = nodes.Item(i);
                     std::array<float, 2> point = node.Points();
-                    info.Nodes.push_back(
-                        {node.EditingType(), node.SegmentType(), point[0], point[1]});
+                    info.Nodes.push_back({node.EditingType(), node.SegmentType(), point[0],
+                                          point[1], node.StartsFigure() == -1});
                 }
-                // An outline the reader could not give is drawn as a picture.
-                if (info.Nodes.empty() && level.drawn)
-                    ExportPicture(context, shape, info);
-            } else if (level.drawn) {
+            }
+            // An outline the reader could not give, or a fill other than solid, is drawn
+            // from the picture, without the characters.
+            if (level.drawn && info.Nodes.empty()) {
+                if (hasText && info.TextFrame.HasText == -1)
+                    BlankText(shape.TextFrame());
                 ExportPicture(context, shape, info);
             }
             break;
+        }
         case office::msoGroup: {
             ShapeLevel members = level;
             members.slide = true;

@@ -120,6 +120,30 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
     EXPECT_EQ(infos[6].Nodes[1].SegmentType, 1);
 }
 
+TEST_F(ShapeAnalysisTest, FreeformTextIsReadAndLeftOutOfItsPicture) {
+    // Drawn from its nodes: the text is read and nothing is blanked. Drawn from its
+    // picture (a gradient): the text is read, then blanked before the export.
+    ShapeRecord solid = TextBox("solid freeform", {Paragraph({TextRun("Strands")})});
+    solid.type = office::msoFreeform;
+    solid.fill = Shape("", 0, 1, -1).fill;
+    solid.nodes = {{1, 0, 10, 20}, {1, 0, 30, 40}, {1, 0, 10, 20}};
+    ShapeRecord gradient = solid;
+    gradient.name = "gradient freeform";
+    gradient.fill.type = 3;
+    const auto& infos = AnalyzeSlide({solid, gradient});
+    ASSERT_EQ(infos.size(), 2u);
+    for (const ShapeInfo& info : infos) {
+        SCOPED_TRACE(info.Name);
+        ASSERT_EQ(info.TextFrame.paragraphs.size(), 1u);
+        EXPECT_EQ(info.TextFrame.paragraphs[0].runs[0].Text, "Strands");
+    }
+    EXPECT_EQ(infos[0].Nodes.size(), 3u);
+    EXPECT_TRUE(infos[0].exportedFile.empty());
+    EXPECT_FALSE(infos[1].exportedFile.empty());
+    EXPECT_EQ(Calls("TextRange.Text(solid freeform"), 0);
+    EXPECT_EQ(Calls("TextRange.Text(gradient freeform"), 1);
+}
+
 TEST_F(ShapeAnalysisTest, TheBlankingComesAfterTheTextWasRead) {
     ShapeRecord shape = TextBox("auto", {Paragraph({TextRun("Hello")})});
     shape.type = office::msoAutoShape;

@@ -204,6 +204,8 @@ void AddNodes(const uno::Sequence<uno::Sequence<awt::Point>>& polygons,
                                                                              : 1;
                 afterControl = false;
             }
+            if (i == 0 && p > 0)
+                node.startsFigure = -1;
             nodes.push_back(node);
         }
     }
@@ -214,11 +216,12 @@ bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& wal
     if (!walk.context.is())
         return false;
 
+    // The engine takes its parameters as one sequence of named values.
     beans::PropertyValue argument;
     argument.Name = "CustomShape";
     argument.Value <<= shape;
     uno::Sequence<uno::Any> arguments(1);
-    arguments.getArray()[0] <<= argument;
+    arguments.getArray()[0] <<= uno::Sequence<beans::PropertyValue>(&argument, 1);
     uno::Reference<drawing::XCustomShapeEngine> engine(
         walk.context->getServiceManager()->createInstanceWithArgumentsAndContext(
             "com.sun.star.drawing.EnhancedCustomShapeEngine", arguments, walk.context),
@@ -281,7 +284,7 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
                             record.top + (y - viewBox.Y) * record.height / viewBox.Height);
     }
     size_t at = 0;
-    auto take = [&](int32_t segment) {
+    auto take = [&](int32_t segment, bool move = false) {
         if (at >= points.size())
             return false;
         double x = points[at].first, y = points[at].second;
@@ -289,7 +292,8 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
             x = 2 * record.left + record.width - x;
         if (record.verticalFlip)
             y = 2 * record.top + record.height - y;
-        record.nodes.push_back({1, segment, static_cast<float>(x), static_cast<float>(y)});
+        const int32_t figure = move && !record.nodes.empty() ? -1 : 0;
+        record.nodes.push_back({1, segment, static_cast<float>(x), static_cast<float>(y), figure});
         ++at;
         return true;
     };
@@ -299,7 +303,10 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
             case drawing::EnhancedCustomShapeSegmentCommand::MOVETO:
             case drawing::EnhancedCustomShapeSegmentCommand::LINETO:
                 for (int32_t i = 0; i < count; ++i) {
-                    if (!take(0))
+                    const bool move =
+                        i == 0 &&
+                        segment.Command == drawing::EnhancedCustomShapeSegmentCommand::MOVETO;
+                    if (!take(0, move))
                         return false;
                 }
                 break;
