@@ -206,6 +206,13 @@ void AddNodes(const uno::Sequence<uno::Sequence<awt::Point>>& polygons,
             }
             if (i == 0 && p > 0)
                 node.startsFigure = -1;
+            // A line of no length (the engine repeats the start of a figure that already
+            // ends there) adds nothing to the outline.
+            if (i > 0 && node.segmentType == 0 && flag == drawing::PolygonFlags_NORMAL &&
+                !nodes.empty() && std::fabs(nodes.back().x - node.x) < 0.01f &&
+                std::fabs(nodes.back().y - node.y) < 0.01f) {
+                continue;
+            }
             nodes.push_back(node);
         }
     }
