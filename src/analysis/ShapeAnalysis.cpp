@@ -78,11 +78,13 @@ void ExportPicture(AnalysisContext& context, const office::Shape& shape, ShapeIn
 }
 
 // Replaces the frame's text by as many empty lines as it has, so that the exported
-// picture shows the shape without its characters (which are drawn from the runs).
+// picture shows the shape without its characters (which are drawn from the runs). The
+// lines are joined, not ended, by breaks: one break more would add a line, and a frame
+// that grows with its text would be drawn taller than it is.
 void BlankText(const office::TextFrame& frame) {
     office::TextRange lines = frame.TextRange().Lines(1, 65535);
     std::string blank;
-    for (int32_t i = 0; i < lines.Count(); ++i)
+    for (int32_t i = 1; i < lines.Count(); ++i)
         blank += "\r\n";
     lines.Text(blank);
 }

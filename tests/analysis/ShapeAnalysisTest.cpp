@@ -144,6 +144,17 @@ TEST_F(ShapeAnalysisTest, FreeformTextIsReadAndLeftOutOfItsPicture) {
     EXPECT_EQ(Calls("TextRange.Text(gradient freeform"), 1);
 }
 
+TEST_F(ShapeAnalysisTest, TheBlankedTextKeepsTheNumberOfLines) {
+    // Two lines become two empty lines: one break between them, none after the last
+    // (which would make a frame that grows with its text one line taller).
+    ShapeRecord shape =
+        TextBox("two lines", {Paragraph({TextRun("One")}), Paragraph({TextRun("Two")})});
+    shape.type = office::msoAutoShape;
+    shape.fill = Shape("", 0, 1, -1).fill;
+    AnalyzeSlide({shape});
+    EXPECT_EQ(Calls("TextRange.Text(two lines,1,7,\r\n)"), 1);
+}
+
 TEST_F(ShapeAnalysisTest, TheBlankingComesAfterTheTextWasRead) {
     ShapeRecord shape = TextBox("auto", {Paragraph({TextRun("Hello")})});
     shape.type = office::msoAutoShape;
