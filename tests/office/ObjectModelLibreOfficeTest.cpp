@@ -654,6 +654,9 @@ TEST(ObjectModelSamplesTest, EverySampleReadsOrFailsClearly) {
             EXPECT_TRUE(loads) << "opened a deck the manifest says LibreOffice refuses";
             EXPECT_EQ(static_cast<int32_t>(model->deck.slides.size()),
                       presentation->Slides()->Count());
+            // Every freeform that draws something gives its outline.
+            for (const auto& warning : model->deck.warnings)
+                EXPECT_EQ(warning.find("the outline of freeform"), std::string::npos) << warning;
             presentation->Close();
         } catch (const AutomationError& e) {
             EXPECT_FALSE(loads) << e.what();

@@ -218,6 +218,38 @@ void AddNodes(const uno::Sequence<uno::Sequence<awt::Point>>& polygons,
     }
 }
 
+// Appends the outlines of a shape the engine rendered (a path shape, or a group of them)
+// to `coords`, on the page in 1/100 mm.
+void AddRenderedOutline(const uno::Reference<drawing::XShape>& rendered,
+                        drawing::PolyPolygonBezierCoords& coords) {
+    if (!rendered.is())
+        return;
+    uno::Reference<drawing::XShapes> members(rendered, uno::UNO_QUERY);
+    if (members.is()) {
+        for (sal_Int32 i = 0; i < members->getCount(); ++i)
+            AddRenderedOutline(
+                uno::Reference<drawing::XShape>(members->getByIndex(i), uno::UNO_QUERY), coords);
+        return;
+    }
+    Props props(rendered, uno::UNO_QUERY);
+    if (!props.is() || !props->getPropertySetInfo()->hasPropertyByName("PolyPolygonBezier"))
+        return;
+    drawing::PolyPolygonBezierCoords part;
+    if (!(props->getPropertyValue("PolyPolygonBezier") >>= part))
+        return;
+    const sal_Int32 at = coords.Coordinates.getLength();
+    const sal_Int32 count = part.Coordinates.getLength();
+    coords.Coordinates.realloc(at + count);
+    coords.Flags.realloc(at + count);
+    for (sal_Int32 i = 0; i < count; ++i) {
+        coords.Coordinates.getArray()[at + i] = part.Coordinates[i];
+        coords.Flags.getArray()[at + i] =
+            i < part.Flags.getLength()
+                ? part.Flags[i]
+                : uno::Sequence<drawing::PolygonFlags>(part.Coordinates[i].getLength());
+    }
+}
+
 bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& walk,
                      ShapeRecord& record) {
     if (!walk.context.is())
@@ -239,7 +271,12 @@ bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& wal
         init->initialize(arguments);
     if (!engine.is())
         return false;
-    const drawing::PolyPolygonBezierCoords coords = engine->getLineGeometry();
+    drawing::PolyPolygonBezierCoords coords = engine->getLineGeometry();
+    // The line geometry leaves out figures that are filled but never stroked (OOXML
+    // paths with stroke="0", as SmartArt writes them): the shape as the engine draws it
+    // has them all.
+    if (coords.Coordinates.getLength() == 0)
+        AddRenderedOutline(engine->render(), coords);
     if (coords.Coordinates.getLength() == 0)
         return false;
     AddNodes(coords.Coordinates, &coords.Flags, record, record.nodes);
@@ -337,6 +374,26 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
     return !record.nodes.empty();
 }
 
+// Whether the custom shape's geometry has a path of its own (an OOXML shape may come with
+// an empty one, and SmartArt lines with no geometry at all).
+bool HasPath(const Props& props) {
+    uno::Sequence<beans::PropertyValue> geometry;
+    if (!(props->getPropertyValue("CustomShapeGeometry") >>= geometry))
+        return false;
+    for (const auto& item : geometry) {
+        if (item.Name != "Path")
+            continue;
+        uno::Sequence<beans::PropertyValue> path;
+        item.Value >>= path;
+        for (const auto& entry : path) {
+            uno::Sequence<drawing::EnhancedCustomShapeParameterPair> coordinates;
+            if (entry.Name == "Coordinates" && (entry.Value >>= coordinates))
+                return coordinates.getLength() > 0;
+        }
+    }
+    return false;
+}
+
 void ReadNodes(const uno::Reference<drawing::XShape>& shape, const Props& props,
                const std::string& service, PageWalk& walk, ShapeRecord& record) {
     if (service.find("CustomShape") != std::string::npos) {
@@ -345,7 +402,11 @@ void ReadNodes(const uno::Reference<drawing::XShape>& shape, const Props& props,
         record.nodes.clear();
         if (!NodesFromPath(props, record)) {
             record.nodes.clear();
-            if (walk.warnings) {
+            // A freeform with neither fill nor line, no size or an empty path draws no
+            // outline: nothing is lost.
+            const bool drawn = (record.fill.visible || record.line.visible) &&
+                               (record.width > 0 || record.height > 0) && HasPath(props);
+            if (walk.warnings && drawn) {
                 walk.warnings->push_back("the outline of freeform \"" + record.name +
                                          "\" could not be read; it is drawn as a picture");
             }
@@ -613,6 +674,12 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
             record.officeKind = geometryType;
         snapshot::ShapeKind kind =
             snapshot::KindOf(service, geometryType, fontwork, walk.titleSlide);
+        // A custom shape with neither a preset nor a path of its own is drawn by the office
+        // as its default geometry, a rectangle (SmartArt writes its connecting lines so).
+        if (custom && geometryType.empty() && !fontwork && !HasPath(props)) {
+            kind.type = msoAutoShape;
+            kind.autoShapeType = 1;  // msoShapeRectangle
+        }
         record.type = kind.type;
         record.autoShapeType = kind.autoShapeType;
         record.placeholderType = kind.placeholderType;
