@@ -273,6 +273,7 @@ TEST_P(OutlineDeckTest, FreeformNodesLieOnTheOfficesOwnOutline) {
         SCOPED_TRACE(names[i]);
         const Shape& shape = shapes[2 * i];
         EXPECT_EQ(shape.Type(), msoFreeform);
+        EXPECT_EQ(shape.HorizontalFlip(), i == 4 ? msoTrue : msoFalse);
         std::vector<Figure> nodes, outline;
         AddFigures(shape, nodes);
         AddFigures(shapes[2 * i + 1], outline);

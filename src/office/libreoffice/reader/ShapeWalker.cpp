@@ -701,8 +701,16 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
         const size_t self = walk.shapes.size() - 1;
         ReadGeometry(shape, props, record);
         if (custom) {
-            record.horizontalFlip = Tri(Prop<sal_Bool>(props, "MirroredX", false));
-            record.verticalFlip = Tri(Prop<sal_Bool>(props, "MirroredY", false));
+            // A custom shape keeps its mirroring in its geometry, not as properties.
+            uno::Sequence<beans::PropertyValue> geometry;
+            props->getPropertyValue("CustomShapeGeometry") >>= geometry;
+            for (const auto& item : geometry) {
+                bool mirrored = false;
+                if (item.Name == "MirroredX" && (item.Value >>= mirrored))
+                    record.horizontalFlip = Tri(mirrored);
+                else if (item.Name == "MirroredY" && (item.Value >>= mirrored))
+                    record.verticalFlip = Tri(mirrored);
+            }
         }
         ReadFill(props, record.fill);
         ReadLine(props, record.line);
