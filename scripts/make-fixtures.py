@@ -48,6 +48,7 @@ from com.sun.star.awt import Point, Size
 from fixture_animated import (add_builds, add_click_links, build_animated, build_footers,
                               build_long, embed_sounds)
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
+from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
@@ -517,6 +518,7 @@ def main():
         deck.save(os.path.join(DECKS, "twelve.pptx"))
         deck.close()
         make_objectmodel_decks(office, work)
+        make_outline_decks(office)
         build_textlayout(office, DECKS)
         build_righttoleft(office, DECKS)
         deck = build_example(office, work)

@@ -78,11 +78,13 @@ void ExportPicture(AnalysisContext& context, const office::Shape& shape, ShapeIn
 }
 
 // Replaces the frame's text by as many empty lines as it has, so that the exported
-// picture shows the shape without its characters (which are drawn from the runs).
+// picture shows the shape without its characters (which are drawn from the runs). The
+// lines are joined, not ended, by breaks: one break more would add a line, and a frame
+// that grows with its text would be drawn taller than it is.
 void BlankText(const office::TextFrame& frame) {
     office::TextRange lines = frame.TextRange().Lines(1, 65535);
     std::string blank;
-    for (int32_t i = 0; i < lines.Count(); ++i)
+    for (int32_t i = 1; i < lines.Count(); ++i)
         blank += "\r\n";
     lines.Text(blank);
 }
@@ -201,8 +203,8 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             if (info.HasTextFrame == -1) {
                 office::TextFrame frame = shape.TextFrame();
                 AnalyzeTextFrame(context, frame, level.drawn, info.TextFrame);
-                // A text box too: its fill and outline are drawn from the picture, the
-                // characters from the runs.
+                // A text box with a visible fill or line is drawn like an auto shape: its
+                // box from the picture, its characters from the runs.
                 bool picture = info.Fill.Visible == -1 || info.Line.Visible == -1;
                 if (level.drawn && picture && info.TextFrame.HasText == -1)
                     BlankText(frame);
@@ -212,22 +214,29 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 ExportPicture(context, shape, info);
             }
             break;
-        case office::msoFreeform:
+        case office::msoFreeform: {
+            // A freeform's text is drawn from its runs, over the outline.
+            const bool hasText = info.HasTextFrame == -1;
+            if (hasText)
+                AnalyzeTextFrame(context, shape.TextFrame(), level.drawn, info.TextFrame);
             if (info.Fill.Type == 1) {
                 office::ShapeNodes nodes = shape.Nodes();
                 for (int32_t i = 1; i <= nodes.Count(); ++i) {
                     office::ShapeNode node = nodes.Item(i);
                     std::array<float, 2> point = node.Points();
-                    info.Nodes.push_back(
-                        {node.EditingType(), node.SegmentType(), point[0], point[1]});
+                    info.Nodes.push_back({node.EditingType(), node.SegmentType(), point[0],
+                                          point[1], node.StartsFigure() == -1});
                 }
-                // An outline the reader could not give is drawn as a picture.
-                if (info.Nodes.empty() && level.drawn)
-                    ExportPicture(context, shape, info);
-            } else if (level.drawn) {
+            }
+            // An outline the reader could not give, or a fill other than solid, is drawn
+            // from the picture, without the characters.
+            if (level.drawn && info.Nodes.empty()) {
+                if (hasText && info.TextFrame.HasText == -1)
+                    BlankText(shape.TextFrame());
                 ExportPicture(context, shape, info);
             }
             break;
+        }
         case office::msoGroup: {
             ShapeLevel members = level;
             members.slide = true;

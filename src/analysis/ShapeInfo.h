@@ -51,6 +51,7 @@ struct TextEffectInfo {
 struct PathNode {
     int EditingType = 0, SegmentType = 0;
     float x = 0, y = 0;
+    bool startsFigure = false;  // the pen moves to it: another figure of the outline begins
 };
 
 // What a click on the shape (first entry) or the mouse passing over it (second) does.

@@ -33,9 +33,10 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
         case office::msoTextBox:
             return ComposeAutoShape(composer, shape, layer);
         case office::msoFreeform:
-            if (shape.Fill.Type == 1)
-                return ComposeFreeform(composer, shape, layer);
-            return ComposePicture(composer, shape, layer);
+            if (!(shape.Fill.Type == 1 ? ComposeFreeform(composer, shape, layer)
+                                       : ComposePicture(composer, shape, layer)))
+                return false;
+            return !HasText(shape) || ComposeTextFrame(composer, shape, layer);
         case office::msoGroup:
             // A group's members are content wherever the group lies, placeholders too.
             return ComposeShapeList(composer, shape.children, layer, ComposeMode::Slide);

@@ -24,8 +24,8 @@ bool ComposeShapeList(MovieComposer& composer, const std::vector<ShapeInfo>& sha
 bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer,
                   ComposeMode mode);
 
-// An autoshape, line or text box: its picture when it has a visible fill or line (text
-// boxes never have one), then its text.
+// An autoshape, line or text box: its picture when it has a visible fill or line, then
+// its text.
 bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer);
 
 // A slide's placeholder. A text placeholder (title, body, centre title, subtitle, slide
@@ -39,11 +39,14 @@ bool ComposePlaceholder(MovieComposer& composer, const ShapeInfo& shape, Composi
 // deleted once read.
 bool ComposePicture(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer);
 
-// A solid-filled freeform drawn as a vector shape, segment by segment: line segments as
-// lines, curve segments (two control points and an end) through ApproximateCubic. A
-// closed path is filled with the fill colour, the outline is drawn only when the line is
-// visible, and an open path stays unfilled. A freeform without nodes falls back to its
-// picture.
+// A solid-filled freeform drawn as a vector shape, turned by its rotation, figure by
+// figure (a node that starts a figure is reached by moving the pen), segment by segment:
+// line segments as lines, curve segments (two control points and an end) through
+// ApproximateCubic. A closed figure is filled with the fill colour and its transparency
+// when the fill is visible, the outline is drawn only when the line is visible, and an
+// open figure stays unfilled. A visible shadow is the same figures in the shadow's
+// colour, offset, in an entry of its own before the shape's. A freeform without nodes
+// falls back to its picture.
 bool ComposeFreeform(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer);
 
 // A media object: a sound names the slide's sound movie; other media add nothing.

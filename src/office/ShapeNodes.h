@@ -15,6 +15,9 @@ public:
     int32_t SegmentType() const { return R().segmentType; }
     // The node's x and y on the slide, in points.
     std::array<float, 2> Points() const { return {R().x, R().y}; }
+    // Beyond the object model: msoTrue when the node begins another figure of the
+    // outline, reached by moving the pen rather than by a segment.
+    int32_t StartsFigure() const { return R().startsFigure; }
 };
 
 class ShapeNodes {

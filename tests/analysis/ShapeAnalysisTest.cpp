@@ -74,7 +74,9 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
     gradientFreeform.name = "gradient freeform";
     gradientFreeform.fill.type = 3;
     const Case cases[] = {
+        // A text box's fill is drawn like an auto shape's, not lost.
         {"filled text box", filledBox, true, 0},
+        {"bare text box", TextBox("bare text box", {Paragraph({TextRun("Hi")})}), false, 0},
         {"filled autoshape", filledAuto, true, 0},
         {"bare autoshape", Shape("bare autoshape", office::msoAutoShape), false, 0},
         {"outlined autoshape", Shape("outlined autoshape", office::msoAutoShape, 0, 0, -1), true,
@@ -107,13 +109,50 @@ TEST_F(ShapeAnalysisTest, EachKindIsBuiltFromWhatTheMovieDraws) {
         }
         EXPECT_EQ(infos[i].Nodes.size(), cases[i].nodes);
     }
-    // Both texts are read, then blanked for the picture, one empty line per line.
+    // Every text is read; the filled shapes' are blanked, one empty line per line.
     EXPECT_EQ(infos[0].TextFrame.paragraphs.size(), 1u);
     EXPECT_EQ(infos[1].TextFrame.paragraphs.size(), 1u);
+    EXPECT_EQ(infos[2].TextFrame.paragraphs.size(), 1u);
     EXPECT_EQ(Calls("TextRange.Text(filled autoshape,"), 1);
-    EXPECT_EQ(Calls("TextRange.Text(filled text box,"), 1);
-    EXPECT_FLOAT_EQ(infos[5].Nodes[1].x, 30);
-    EXPECT_EQ(infos[5].Nodes[1].SegmentType, 1);
+    EXPECT_EQ(Calls("TextRange.Text(filled text box"), 1);
+    EXPECT_EQ(Calls("TextRange.Text(bare text box"), 0);
+    EXPECT_FLOAT_EQ(infos[6].Nodes[1].x, 30);
+    EXPECT_EQ(infos[6].Nodes[1].SegmentType, 1);
+}
+
+TEST_F(ShapeAnalysisTest, FreeformTextIsReadAndLeftOutOfItsPicture) {
+    // Drawn from its nodes: the text is read and nothing is blanked. Drawn from its
+    // picture (a gradient): the text is read, then blanked before the export.
+    ShapeRecord solid = TextBox("solid freeform", {Paragraph({TextRun("Strands")})});
+    solid.type = office::msoFreeform;
+    solid.fill = Shape("", 0, 1, -1).fill;
+    solid.nodes = {{1, 0, 10, 20}, {1, 0, 30, 40}, {1, 0, 10, 20}};
+    ShapeRecord gradient = solid;
+    gradient.name = "gradient freeform";
+    gradient.fill.type = 3;
+    const auto& infos = AnalyzeSlide({solid, gradient});
+    ASSERT_EQ(infos.size(), 2u);
+    for (const ShapeInfo& info : infos) {
+        SCOPED_TRACE(info.Name);
+        ASSERT_EQ(info.TextFrame.paragraphs.size(), 1u);
+        EXPECT_EQ(info.TextFrame.paragraphs[0].runs[0].Text, "Strands");
+    }
+    EXPECT_EQ(infos[0].Nodes.size(), 3u);
+    EXPECT_TRUE(infos[0].exportedFile.empty());
+    EXPECT_FALSE(infos[1].exportedFile.empty());
+    EXPECT_EQ(Calls("TextRange.Text(solid freeform"), 0);
+    EXPECT_EQ(Calls("TextRange.Text(gradient freeform"), 1);
+}
+
+TEST_F(ShapeAnalysisTest, TheBlankedTextKeepsTheNumberOfLines) {
+    // Two lines become two empty lines: one break between them, none after the last
+    // (which would make a frame that grows with its text one line taller).
+    ShapeRecord shape =
+        TextBox("two lines", {Paragraph({TextRun("One")}), Paragraph({TextRun("Two")})});
+    shape.type = office::msoAutoShape;
+    shape.fill = Shape("", 0, 1, -1).fill;
+    AnalyzeSlide({shape});
+    EXPECT_EQ(Calls("TextRange.Text(two lines,1,7,\r\n)"), 1);
 }
 
 TEST_F(ShapeAnalysisTest, TheBlankingComesAfterTheTextWasRead) {

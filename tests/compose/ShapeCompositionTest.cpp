@@ -95,6 +95,7 @@ TEST_F(ShapeCompositionTest, EachKindOfShapeGivesItsEntries) {
         {"autoshape with a fill", 1, -1, 0, 0, ComposeMode::Slide, 1},
         {"line with a visible line", 9, 0, -1, 0, ComposeMode::Slide, 1},
         {"autoshape with neither", 1, 0, 0, 0, ComposeMode::Slide, 0},
+        // A text box's fill is drawn like an autoshape's, not lost.
         {"text box with a fill: its box", 17, -1, -1, 0, ComposeMode::Slide, 1},
         {"text box with neither", 17, 0, 0, 0, ComposeMode::Slide, 0},
         {"picture", 13, 0, 0, 0, ComposeMode::Slide, 1},
@@ -362,6 +363,7 @@ TEST_F(ShapeCompositionTest, FreeformIsDrawnSegmentBySegmentFilledWhenClosed) {
     for (const Case& c : cases) {
         ShapeInfo shape = Shape(5, false);
         shape.Fill.Type = 1;
+        shape.Fill.Visible = -1;
         shape.Fill.ForeColor.RGB = 0x0000FF00;
         shape.Line.Visible = c.lineVisible;
         shape.Line.Weight = 0.75f;  // a thin line is kept, not truncated away
@@ -398,6 +400,7 @@ TEST_F(ShapeCompositionTest, FreeformFillsTheInsideWhicheverWayItRuns) {
     for (bool clockwise : {true, false}) {
         ShapeInfo shape = Shape(5, false);
         shape.Fill.Type = 1;
+        shape.Fill.Visible = -1;
         shape.Nodes = clockwise ? std::vector<PathNode>{Node(0, 0), Node(10, 0), Node(10, 10),
                                                         Node(0, 10), Node(0, 0)}
                                 : std::vector<PathNode>{Node(0, 0), Node(0, 10), Node(10, 10),
@@ -412,6 +415,93 @@ TEST_F(ShapeCompositionTest, FreeformFillsTheInsideWhicheverWayItRuns) {
         }
         EXPECT_EQ(right, clockwise);
         EXPECT_EQ(left, !clockwise);
+    }
+}
+
+// Where each figure of a shape begins: the pen's moves, in points from the origin.
+std::vector<std::pair<double, double>> MovesOf(const DecodedShape& s) {
+    std::vector<std::pair<double, double>> moves;
+    for (const DecodedRecord& r : s.records) {
+        if (r.kind == DecodedRecord::Style && r.hasMove)
+            moves.push_back({r.moveX / 20.0, r.moveY / 20.0});
+    }
+    return moves;
+}
+
+TEST_F(ShapeCompositionTest, FreeformFiguresRotationFillShadowAndTransparency) {
+    // A ring: an outer square and an inner one, the second a figure of its own.
+    std::vector<PathNode> ring = {Node(100, 100), Node(200, 100), Node(200, 200), Node(100, 200),
+                                  Node(100, 100), Node(130, 130), Node(170, 130), Node(170, 170),
+                                  Node(130, 170), Node(130, 130)};
+    ring[5].startsFigure = true;
+    struct Case {
+        const char* what;
+        int fillVisible;
+        float rotation;
+        int shadowVisible;
+        float fillTransparency;
+        size_t entries;
+        bool filled;
+        // The second figure's start relative to the origin, and the origin.
+        double moveX, moveY, originX, originY;
+        uint8_t alpha;
+    };
+    const Case cases[] = {
+        {"two figures, each moved to, not joined by a line", -1, 0, 0, 0, 1, true, 30, 30, 100, 100,
+         255},
+        // A closed outline with no fill stays empty: never filled with a colour it lacks.
+        {"no fill", 0, 0, 0, 0, 1, false, 30, 30, 100, 100, 255},
+        // Turned a quarter clockwise about the box's centre (150, 150): the first node
+        // (100, 100) lands on (200, 100), the inner start (130, 130) on (170, 130).
+        {"rotated", -1, 90, 0, 0, 1, true, -30, 30, 200, 100, 255},
+        {"transparent fill", -1, 0, 0, 0.25f, 1, true, 30, 30, 100, 100, 191},
+        {"shadow", -1, 0, -1, 0, 2, true, 30, 30, 100, 100, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapeInfo shape = Shape(5, false);
+        shape.Left = shape.Top = 100;
+        shape.Width = shape.Height = 100;
+        shape.Fill.Type = 1;
+        shape.Fill.Visible = c.fillVisible;
+        shape.Fill.ForeColor.RGB = 0x0000FF00;
+        shape.Fill.Transparency = c.fillTransparency;
+        shape.Rotation = c.rotation;
+        shape.Shadow.Visible = c.shadowVisible;
+        shape.Shadow.OffsetX = 3;
+        shape.Shadow.OffsetY = 4;
+        shape.Shadow.Transparency = 0.5f;
+        shape.Nodes = ring;
+        CompositionLayer layer;
+        ASSERT_TRUE(ComposeShape(composer, shape, layer, ComposeMode::Slide));
+        ASSERT_EQ(layer.entries.size(), c.entries);
+        const LayerEntry& entry = layer.entries.back();
+        EXPECT_NEAR(entry.x, c.originX, 0.01);
+        EXPECT_NEAR(entry.y, c.originY, 0.01);
+        const DecodedShape s = Define(entry.character);
+        const auto moves = MovesOf(s);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_NEAR(moves[1].first, c.moveX, 0.05);
+        EXPECT_NEAR(moves[1].second, c.moveY, 0.05);
+        // Four edges per square, none between them.
+        EXPECT_EQ(EdgesOf(s).straight, 8);
+        EXPECT_EQ(AnyFill(s), c.filled);
+        if (c.filled) {
+            ASSERT_EQ(s.fills.size(), 1u);
+            EXPECT_EQ(s.fills[0].a, c.alpha);
+        }
+        if (c.shadowVisible == -1) {
+            // The shadow lies behind the shape, offset, half transparent black.
+            const DecodedShape shadow = Define(layer.entries[0].character);
+            EXPECT_EQ(layer.entries[0].x, entry.x);
+            const auto shadowMoves = MovesOf(shadow);
+            ASSERT_EQ(shadowMoves.size(), 2u);
+            EXPECT_NEAR(shadowMoves[0].first, 3, 0.05);
+            EXPECT_NEAR(shadowMoves[0].second, 4, 0.05);
+            ASSERT_EQ(shadow.fills.size(), 1u);
+            EXPECT_EQ(shadow.fills[0].r + shadow.fills[0].g + shadow.fills[0].b, 0);
+            EXPECT_EQ(shadow.fills[0].a, 128);
+        }
     }
 }
 

@@ -179,6 +179,119 @@ TEST(ObjectModelPptDeckTest, FreeformNodesFollowTheOutline) {
     office->Quit();
 }
 
+// A shape's outline as drawn, figure by figure: its nodes turned by its rotation about
+// the centre of its box, lines and cubic curves sampled finely; a group's members' figures.
+using Figure = std::vector<std::pair<double, double>>;
+
+void AddFigures(const Shape& shape, std::vector<Figure>& figures) {
+    if (shape.Type() == msoGroup) {
+        ShapeRange members = shape.GroupItems();
+        for (int32_t i = 1; i <= members.Count(); ++i)
+            AddFigures(members.Item(i), figures);
+        return;
+    }
+    const double cx = shape.Left() + shape.Width() / 2.0, cy = shape.Top() + shape.Height() / 2.0;
+    const double phi = shape.Rotation() * M_PI / 180.0;
+    ShapeNodes nodes = shape.Nodes();
+    auto at = [&](int32_t i) {
+        const auto p = nodes.Item(i).Points();
+        const double x = p[0] - cx, y = p[1] - cy;
+        return std::pair<double, double>{cx + x * std::cos(phi) - y * std::sin(phi),
+                                         cy + x * std::sin(phi) + y * std::cos(phi)};
+    };
+    for (int32_t i = 1; i <= nodes.Count();) {
+        if (figures.empty() || i == 1 || nodes.Item(i).StartsFigure() == msoTrue)
+            figures.push_back({at(i++)});
+        Figure& figure = figures.back();
+        const auto from = figure.back();
+        if (nodes.Item(i).SegmentType() == 1 && i + 2 <= nodes.Count()) {
+            const auto c1 = at(i), c2 = at(i + 1), to = at(i + 2);
+            for (int k = 1; k <= 16; ++k) {
+                const double t = k / 16.0, u = 1 - t;
+                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                figure.push_back({a * from.first + b * c1.first + c * c2.first + d * to.first,
+                                  a * from.second + b * c1.second + c * c2.second + d * to.second});
+            }
+            i += 3;
+        } else {
+            const auto to = at(i++);
+            for (int k = 1; k <= 8; ++k) {
+                const double t = k / 8.0;
+                figure.push_back({from.first + (to.first - from.first) * t,
+                                  from.second + (to.second - from.second) * t});
+            }
+        }
+    }
+}
+
+// The largest distance from a point of `a` to the nearest edge of `b`.
+double Farthest(const std::vector<Figure>& a, const std::vector<Figure>& b) {
+    double farthest = 0;
+    for (const Figure& f : a) {
+        for (const auto& p : f) {
+            double nearest = 1e9;
+            for (const Figure& g : b) {
+                for (size_t i = 0; i + 1 < g.size(); ++i) {
+                    const double dx = g[i + 1].first - g[i].first;
+                    const double dy = g[i + 1].second - g[i].second;
+                    const double l = dx * dx + dy * dy;
+                    const double t =
+                        l == 0
+                            ? 0
+                            : std::clamp(
+                                  ((p.first - g[i].first) * dx + (p.second - g[i].second) * dy) / l,
+                                  0.0, 1.0);
+                    nearest = std::min(nearest, std::hypot(p.first - g[i].first - t * dx,
+                                                           p.second - g[i].second - t * dy));
+                }
+            }
+            farthest = std::max(farthest, nearest);
+        }
+    }
+    return farthest;
+}
+
+// scripts/fixture_outlines.py: custom shapes only the office's shape engine can give the
+// outline of (arcs, quarter ellipses, equations with adjustment values, two figures, a
+// rotation, a mirror), each followed by LibreOffice's own conversion of it into Bézier
+// shapes. The names do not survive PowerPoint 97, so shapes are taken in pairs.
+class OutlineDeckTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(OutlineDeckTest, FreeformNodesLieOnTheOfficesOwnOutline) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(Fixture(GetParam()), msoTrue, msoFalse, msoFalse);
+    for (const auto& warning : presentation->Model()->deck.warnings)
+        ADD_FAILURE() << warning;
+    std::vector<Shape> shapes;
+    ShapeRange all = presentation->Slides()->Item(1).Shapes();
+    for (int32_t i = 1; i <= all.Count(); ++i) {
+        if (all.Item(i).Type() != msoPlaceholder)
+            shapes.push_back(all.Item(i));
+    }
+    const char* names[] = {"Rounded", "Ring", "Arc box", "Turned arc box", "Mirrored arc box"};
+    const size_t figureCounts[] = {1, 2, 1, 1, 1};
+    ASSERT_EQ(shapes.size(), 2 * std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        const Shape& shape = shapes[2 * i];
+        EXPECT_EQ(shape.Type(), msoFreeform);
+        EXPECT_EQ(shape.HorizontalFlip(), i == 4 ? msoTrue : msoFalse);
+        std::vector<Figure> nodes, outline;
+        AddFigures(shape, nodes);
+        AddFigures(shapes[2 * i + 1], outline);
+        ASSERT_EQ(nodes.size(), figureCounts[i]);
+        ASSERT_EQ(outline.size(), figureCounts[i]);
+        EXPECT_LE(Farthest(nodes, outline), 0.5);
+        EXPECT_LE(Farthest(outline, nodes), 0.5);
+    }
+    presentation->Close();
+    office->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, OutlineDeckTest,
+                         testing::Values("outlines.odp", "outlines.pptx", "outlines.ppt"));
+
 TEST_P(ObjectModelLibreOfficeTest, PlaceholdersAndBullets) {
     ShapeRange title = SlideAt(1).Shapes();
     EXPECT_EQ(title.Item(1).PlaceholderFormat().Type(), ppPlaceholderCenterTitle);
@@ -596,6 +709,9 @@ TEST(ObjectModelSamplesTest, EverySampleReadsOrFailsClearly) {
             EXPECT_TRUE(loads) << "opened a deck the manifest says LibreOffice refuses";
             EXPECT_EQ(static_cast<int32_t>(model->deck.slides.size()),
                       presentation->Slides()->Count());
+            // Every freeform that draws something gives its outline.
+            for (const auto& warning : model->deck.warnings)
+                EXPECT_EQ(warning.find("the outline of freeform"), std::string::npos) << warning;
             presentation->Close();
         } catch (const AutomationError& e) {
             EXPECT_FALSE(loads) << e.what();

@@ -143,6 +143,24 @@ TEST(ShapeKindsTest, ServicesAndGeometriesMapToShapeTypes) {
         {"CustomShape", "ooxml-ellipse", false, false, 1, 9, 0},
         {"CustomShape", "non-primitive", false, false, 5, 138, 0},
         {"CustomShape", "mso-spt202", false, false, 17, 1, 0},  // a PowerPoint 97 text box
+        // Presets seen in real decks, by LibreOffice's names and by OOXML's.
+        {"CustomShape", "bang", false, false, 1, 90, 0},  // msoShapeExplosion2
+        {"CustomShape", "up-arrow-callout", false, false, 1, 55, 0},
+        {"CustomShape", "mso-spt103", false, false, 1, 46, 0},  // curved left arrow
+        {"CustomShape", "ooxml-upArrowCallout", false, false, 1, 55, 0},
+        {"CustomShape", "ooxml-downArrowCallout", false, false, 1, 56, 0},
+        {"CustomShape", "ooxml-flowChartManualInput", false, false, 1, 71, 0},
+        {"CustomShape", "ooxml-verticalScroll", false, false, 1, 101, 0},
+        {"CustomShape", "ooxml-actionButtonBlank", false, false, 1, 125, 0},
+        {"CustomShape", "ooxml-round1Rect", false, false, 1, 151, 0},
+        {"CustomShape", "ooxml-round2SameRect", false, false, 1, 152, 0},
+        {"CustomShape", "ooxml-swooshArrow", false, false, 1, 178, 0},
+        {"CustomShape", "ooxml-irregularSeal2", false, false, 1, 90, 0},
+        {"CustomShape", "line-callout-1", false, false, 1, 109, 0},
+        {"CustomShape", "mso-spt41", false, false, 1, 117, 0},  // no border
+        // No object-model type: a freeform.
+        {"CustomShape", "mso-spt100", false, false, 5, 138, 0},
+        {"CustomShape", "ooxml-non-primitive", false, false, 5, 138, 0},
         {"CustomShape", "fontwork-wave", true, false, 15, 1, 0},
         {"GroupShape", "", false, false, 6, -2, 0},
         {"LineShape", "", false, false, 9, -2, 0},

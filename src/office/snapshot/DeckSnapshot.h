@@ -326,12 +326,16 @@ struct NodeRecord {
     int32_t editingType = 0;  // MsoEditingType: 0 auto, 1 corner
     int32_t segmentType = 0;  // MsoSegmentType: 0 line, 1 curve
     float x = 0, y = 0;       // points on the slide
+    // -1 when the node begins another figure of the outline (the pen moves to it without
+    // drawing); the object model's node list has no such member.
+    int32_t startsFigure = 0;
     template <class V>
     void Fields(V& v) {
         v("EditingType", editingType);
         v("SegmentType", segmentType);
         v("X", x);
         v("Y", y);
+        v("StartsFigure", startsFigure);
     }
 };
 

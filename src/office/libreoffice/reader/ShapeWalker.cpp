@@ -204,8 +204,49 @@ void AddNodes(const uno::Sequence<uno::Sequence<awt::Point>>& polygons,
                                                                              : 1;
                 afterControl = false;
             }
+            if (i == 0 && p > 0)
+                node.startsFigure = -1;
+            // A line of no length (the engine repeats the start of a figure that already
+            // ends there) adds nothing to the outline.
+            if (i > 0 && node.segmentType == 0 && flag == drawing::PolygonFlags_NORMAL &&
+                !nodes.empty() && std::fabs(nodes.back().x - node.x) < 0.01f &&
+                std::fabs(nodes.back().y - node.y) < 0.01f) {
+                continue;
+            }
             nodes.push_back(node);
         }
+    }
+}
+
+// Appends the outlines of a shape the engine rendered (a path shape, or a group of them)
+// to `coords`, on the page in 1/100 mm.
+void AddRenderedOutline(const uno::Reference<drawing::XShape>& rendered,
+                        drawing::PolyPolygonBezierCoords& coords) {
+    if (!rendered.is())
+        return;
+    uno::Reference<drawing::XShapes> members(rendered, uno::UNO_QUERY);
+    if (members.is()) {
+        for (sal_Int32 i = 0; i < members->getCount(); ++i)
+            AddRenderedOutline(
+                uno::Reference<drawing::XShape>(members->getByIndex(i), uno::UNO_QUERY), coords);
+        return;
+    }
+    Props props(rendered, uno::UNO_QUERY);
+    if (!props.is() || !props->getPropertySetInfo()->hasPropertyByName("PolyPolygonBezier"))
+        return;
+    drawing::PolyPolygonBezierCoords part;
+    if (!(props->getPropertyValue("PolyPolygonBezier") >>= part))
+        return;
+    const sal_Int32 at = coords.Coordinates.getLength();
+    const sal_Int32 count = part.Coordinates.getLength();
+    coords.Coordinates.realloc(at + count);
+    coords.Flags.realloc(at + count);
+    for (sal_Int32 i = 0; i < count; ++i) {
+        coords.Coordinates.getArray()[at + i] = part.Coordinates[i];
+        coords.Flags.getArray()[at + i] =
+            i < part.Flags.getLength()
+                ? part.Flags[i]
+                : uno::Sequence<drawing::PolygonFlags>(part.Coordinates[i].getLength());
     }
 }
 
@@ -214,11 +255,12 @@ bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& wal
     if (!walk.context.is())
         return false;
 
+    // The engine takes its parameters as one sequence of named values.
     beans::PropertyValue argument;
     argument.Name = "CustomShape";
     argument.Value <<= shape;
     uno::Sequence<uno::Any> arguments(1);
-    arguments.getArray()[0] <<= argument;
+    arguments.getArray()[0] <<= uno::Sequence<beans::PropertyValue>(&argument, 1);
     uno::Reference<drawing::XCustomShapeEngine> engine(
         walk.context->getServiceManager()->createInstanceWithArgumentsAndContext(
             "com.sun.star.drawing.EnhancedCustomShapeEngine", arguments, walk.context),
@@ -229,7 +271,12 @@ bool NodesFromEngine(const uno::Reference<drawing::XShape>& shape, PageWalk& wal
         init->initialize(arguments);
     if (!engine.is())
         return false;
-    const drawing::PolyPolygonBezierCoords coords = engine->getLineGeometry();
+    drawing::PolyPolygonBezierCoords coords = engine->getLineGeometry();
+    // The line geometry leaves out figures that are filled but never stroked (OOXML
+    // paths with stroke="0", as SmartArt writes them): the shape as the engine draws it
+    // has them all.
+    if (coords.Coordinates.getLength() == 0)
+        AddRenderedOutline(engine->render(), coords);
     if (coords.Coordinates.getLength() == 0)
         return false;
     AddNodes(coords.Coordinates, &coords.Flags, record, record.nodes);
@@ -281,7 +328,7 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
                             record.top + (y - viewBox.Y) * record.height / viewBox.Height);
     }
     size_t at = 0;
-    auto take = [&](int32_t segment) {
+    auto take = [&](int32_t segment, bool move = false) {
         if (at >= points.size())
             return false;
         double x = points[at].first, y = points[at].second;
@@ -289,7 +336,8 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
             x = 2 * record.left + record.width - x;
         if (record.verticalFlip)
             y = 2 * record.top + record.height - y;
-        record.nodes.push_back({1, segment, static_cast<float>(x), static_cast<float>(y)});
+        const int32_t figure = move && !record.nodes.empty() ? -1 : 0;
+        record.nodes.push_back({1, segment, static_cast<float>(x), static_cast<float>(y), figure});
         ++at;
         return true;
     };
@@ -299,7 +347,10 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
             case drawing::EnhancedCustomShapeSegmentCommand::MOVETO:
             case drawing::EnhancedCustomShapeSegmentCommand::LINETO:
                 for (int32_t i = 0; i < count; ++i) {
-                    if (!take(0))
+                    const bool move =
+                        i == 0 &&
+                        segment.Command == drawing::EnhancedCustomShapeSegmentCommand::MOVETO;
+                    if (!take(0, move))
                         return false;
                 }
                 break;
@@ -323,6 +374,26 @@ bool NodesFromPath(const Props& props, ShapeRecord& record) {
     return !record.nodes.empty();
 }
 
+// Whether the custom shape's geometry has a path of its own (an OOXML shape may come with
+// an empty one, and SmartArt lines with no geometry at all).
+bool HasPath(const Props& props) {
+    uno::Sequence<beans::PropertyValue> geometry;
+    if (!(props->getPropertyValue("CustomShapeGeometry") >>= geometry))
+        return false;
+    for (const auto& item : geometry) {
+        if (item.Name != "Path")
+            continue;
+        uno::Sequence<beans::PropertyValue> path;
+        item.Value >>= path;
+        for (const auto& entry : path) {
+            uno::Sequence<drawing::EnhancedCustomShapeParameterPair> coordinates;
+            if (entry.Name == "Coordinates" && (entry.Value >>= coordinates))
+                return coordinates.getLength() > 0;
+        }
+    }
+    return false;
+}
+
 void ReadNodes(const uno::Reference<drawing::XShape>& shape, const Props& props,
                const std::string& service, PageWalk& walk, ShapeRecord& record) {
     if (service.find("CustomShape") != std::string::npos) {
@@ -331,7 +402,11 @@ void ReadNodes(const uno::Reference<drawing::XShape>& shape, const Props& props,
         record.nodes.clear();
         if (!NodesFromPath(props, record)) {
             record.nodes.clear();
-            if (walk.warnings) {
+            // A freeform with neither fill nor line, no size or an empty path draws no
+            // outline: nothing is lost.
+            const bool drawn = (record.fill.visible || record.line.visible) &&
+                               (record.width > 0 || record.height > 0) && HasPath(props);
+            if (walk.warnings && drawn) {
                 walk.warnings->push_back("the outline of freeform \"" + record.name +
                                          "\" could not be read; it is drawn as a picture");
             }
@@ -599,6 +674,12 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
             record.officeKind = geometryType;
         snapshot::ShapeKind kind =
             snapshot::KindOf(service, geometryType, fontwork, walk.titleSlide);
+        // A custom shape with neither a preset nor a path of its own is drawn by the office
+        // as its default geometry, a rectangle (SmartArt writes its connecting lines so).
+        if (custom && geometryType.empty() && !fontwork && !HasPath(props)) {
+            kind.type = msoAutoShape;
+            kind.autoShapeType = 1;  // msoShapeRectangle
+        }
         record.type = kind.type;
         record.autoShapeType = kind.autoShapeType;
         record.placeholderType = kind.placeholderType;
@@ -620,8 +701,16 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
         const size_t self = walk.shapes.size() - 1;
         ReadGeometry(shape, props, record);
         if (custom) {
-            record.horizontalFlip = Tri(Prop<sal_Bool>(props, "MirroredX", false));
-            record.verticalFlip = Tri(Prop<sal_Bool>(props, "MirroredY", false));
+            // A custom shape keeps its mirroring in its geometry, not as properties.
+            uno::Sequence<beans::PropertyValue> geometry;
+            props->getPropertyValue("CustomShapeGeometry") >>= geometry;
+            for (const auto& item : geometry) {
+                bool mirrored = false;
+                if (item.Name == "MirroredX" && (item.Value >>= mirrored))
+                    record.horizontalFlip = Tri(mirrored);
+                else if (item.Name == "MirroredY" && (item.Value >>= mirrored))
+                    record.verticalFlip = Tri(mirrored);
+            }
         }
         ReadFill(props, record.fill);
         ReadLine(props, record.line);
