@@ -152,6 +152,22 @@ def make_text_only(office, deck, out):
         doc.close(True)
 
 
+def settle_shrink_to_fit(page):
+    """Lays out the page's first shape that shrinks its text to fit from scratch, as the
+    reader does before it draws a page: the office starts the shrinking from the factor
+    its last drawing left behind, so a slide drawn after another comes out at another size
+    than on its own (poi-testPPT.ppsx slide 3: 29.4 pt after slide 2, 25.3 pt on its own).
+    Asking the shape for its font scale lays it out afresh and leaves that factor."""
+    autofit = uno.Enum("com.sun.star.drawing.TextFitToSizeType", "AUTOFIT")
+    for i in range(page.Count):
+        shape = page.getByIndex(i)
+        info = shape.PropertySetInfo
+        if (info.hasPropertyByName("TextFitToSize") and has_text(shape)
+                and shape.TextFitToSize == autofit):
+            shape.getPropertyValue("TextFitToSizeScale")
+            return
+
+
 def export_slides(office, deck, folder):
     """LibreOffice's PNG of every slide at 96 dpi; the pixel size."""
     doc = office.load(deck)
@@ -161,6 +177,7 @@ def export_slides(office, deck, folder):
         size = None
         for i in range(pages.Count):
             page = pages.getByIndex(i)
+            settle_shrink_to_fit(page)
             size = (int(round(page.Width / 2540.0 * DPI)), int(round(page.Height / 2540.0 * DPI)))
             exporter = office.create("com.sun.star.drawing.GraphicExportFilter")
             exporter.setSourceDocument(page)
@@ -195,7 +212,8 @@ def slide_runs(slide):
                                 "y": run["Baseline"], "top": run["BoundTop"],
                                 "width": run["BoundWidth"], "height": run["BoundHeight"],
                                 "angle": run["Angle"], "advances": run["Advances"],
-                                "face": font["Name"], "size": font["Size"],
+                                "face": font["Name"],
+                                "size": run.get("DrawnSize") or font["Size"],
                                 "bold": font["Bold"] != 0 and font["Bold"] != -2,
                                 "italic": font["Italic"] != 0 and font["Italic"] != -2})
                 if paragraph["LabelText"] and paragraph["LabelSize"] > 0:

@@ -464,6 +464,7 @@ private:
                 run.boundWidth = static_cast<float>(width * kPoints);
                 run.boundHeight =
                     static_cast<float>((metric.ascent + metric.descent) * em * kPoints);
+                run.drawnSize = static_cast<float>(em * kPoints);
                 run.angle = record.angle == 0 ? 0.0f : static_cast<float>(-record.angle);
             }
             runs.push_back(std::move(run));
