@@ -159,7 +159,8 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
         character->addUtf8String(drawn);
     else
         character->addUtf8String(drawn, advances);
-    frame.add(character, RunLeft(run, *font, text, size), baseline, frame.values.order, index, angle);
+    frame.add(character, RunLeft(run, *font, text, size), baseline, frame.values.order, index,
+              angle);
 }
 
 }  // namespace

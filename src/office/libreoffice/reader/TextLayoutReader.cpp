@@ -134,8 +134,7 @@ private:
 // Lays out a shape that shrinks its text to fit from scratch (see the top of the file);
 // whether it was one.
 bool SettleShrinkToFit(const uno::Reference<beans::XPropertySet>& shape) {
-    if (Prop<drawing::TextFitToSizeType>(shape, "TextFitToSize",
-                                         drawing::TextFitToSizeType_NONE) !=
+    if (Prop<drawing::TextFitToSizeType>(shape, "TextFitToSize", drawing::TextFitToSizeType_NONE) !=
         drawing::TextFitToSizeType_AUTOFIT)
         return false;
     Prop<sal_Int16>(shape, "TextFitToSizeScale");
