@@ -260,6 +260,66 @@ def ink(path, size):
     return 1.0 - numpy.asarray(image, dtype=numpy.float32) / 255.0
 
 
+CHINESE_FACES = ("SimSun", "NSimSun", "\u5b8b\u4f53", "SimHei", "\u9ed1\u4f53")
+
+
+class Faces:
+    """The family each character is drawn in, as the office and the movie's font capture
+    pick it: the run's face where fontconfig's match for it holds the character, else the
+    font fontconfig gives for that character (cairo's own choice would draw the face's
+    missing glyph, or its own fallback, for CJK text in a Latin face)."""
+
+    def __init__(self):
+        self.coverage = {}  # (face, bold, italic) -> [(first, last), ...]
+        self.lenders = {}   # (face, bold, italic, code) -> family
+
+    @staticmethod
+    def pattern(face, bold, italic, code=None):
+        family = "OpenSymbol" if face.lower() == "starsymbol" else face
+        text = family
+        for special in "\\-:,":  # escaped in a fontconfig name
+            text = text.replace(special, "\\" + special)
+        text += ":weight=%d:slant=%d" % (200 if bold else 80, 100 if italic else 0)
+        if face in CHINESE_FACES:
+            text += ":lang=zh-cn"
+        if code is not None:
+            text += ":charset=%x" % code
+        return text
+
+    @staticmethod
+    def match(pattern, fields):
+        done = subprocess.run(["fc-match", "-f", fields, pattern], capture_output=True,
+                              text=True)
+        return done.stdout if done.returncode == 0 else ""
+
+    def holds(self, face, bold, italic, code):
+        key = (face, bold, italic)
+        if key not in self.coverage:
+            ranges = []
+            for token in self.match(self.pattern(face, bold, italic), "%{charset}").split():
+                first, _, last = token.partition("-")
+                try:
+                    ranges.append((int(first, 16), int(last or first, 16)))
+                except ValueError:
+                    pass
+            self.coverage[key] = ranges
+        return any(a <= code <= b for a, b in self.coverage[key])
+
+    def family(self, face, bold, italic, character):
+        """The family to draw `character` in; `face` itself where it holds it."""
+        code = ord(character)
+        if code < 0x80 or character.isspace() or self.holds(face, bold, italic, code):
+            return face
+        key = (face, bold, italic, code)
+        if key not in self.lenders:
+            lender = self.match(self.pattern(face, bold, italic, code), "%{family[0]}")
+            self.lenders[key] = lender.strip() or face
+        return self.lenders[key]
+
+
+FACES = Faces()
+
+
 def draw_runs(runs, size, path):
     """The runs as the layout gives them, each glyph at its advance, with cairo."""
     import cairo
@@ -281,23 +341,28 @@ def draw_runs(runs, size, path):
         cr.translate(run["x"] * PX, run["y"] * PX)
         cr.rotate(math.radians(run["angle"] or 0.0))
         face = "OpenSymbol" if run["face"].lower() == "starsymbol" else run["face"]
-        cr.select_font_face(face,
-                            cairo.FONT_SLANT_ITALIC if run["italic"] else cairo.FONT_SLANT_NORMAL,
-                            cairo.FONT_WEIGHT_BOLD if run["bold"] else cairo.FONT_WEIGHT_NORMAL)
-        cr.set_font_size(run["size"] * PX)
+        slant = cairo.FONT_SLANT_ITALIC if run["italic"] else cairo.FONT_SLANT_NORMAL
+        weight = cairo.FONT_WEIGHT_BOLD if run["bold"] else cairo.FONT_WEIGHT_NORMAL
+
+        def show(c):
+            cr.select_font_face(FACES.family(face, run["bold"], run["italic"], c), slant,
+                                weight)
+            cr.set_font_size(run["size"] * PX)
+            cr.show_text(c)
         # Advances are per UTF-16 unit; Python strings count code points.
         units = [c for c in text for _ in range(2 if ord(c) > 0xFFFF else 1)]
         if run["advances"] and len(run["advances"]) == len(units):
             at, i = 0.0, 0
             for c in text:
                 cr.move_to(at * PX, 0)
-                cr.show_text(c)
+                show(c)
                 step = 2 if ord(c) > 0xFFFF else 1
                 at += sum(run["advances"][i:i + step])
                 i += step
         else:
             cr.move_to(0, 0)
-            cr.show_text(text)
+            for c in text:
+                show(c)
         cr.restore()
     surface.write_to_png(path)
 
