@@ -184,11 +184,12 @@ TEST(DrawnText, LabelsCarryTheFaceAndStyleTheOfficeDrewThemIn) {
     const Case cases[] = {
         // The Symbol face's font holds its own codes.
         {u"\uF0B7", u"Symbol", 400, false, "\u2022", "Symbol", 0, 0},
-        // Picture fonts' codes are drawn with the office's symbol font; Wingdings bullets
-        // as the private characters the office recodes them to (the round one sits
-        // higher than U+25CF), other codes as their Unicode look-alikes.
+        // Picture fonts' codes are drawn with the office's symbol font; Wingdings and
+        // Monotype Sorts bullets as the private characters the office recodes them to
+        // (the round one sits higher than U+25CF), other codes as Unicode look-alikes.
         {u"\uF06C", u"Wingdings", 400, false, "\uE437", "OpenSymbol", 0, 0},
         {u"\uF0FC", u"wingdings", 400, false, "\uE4C2", "OpenSymbol", 0, 0},
+        {u"\uF06C", u"Monotype Sorts", 400, false, "\uE226", "OpenSymbol", 0, 0},
         {u"\uF06C", u"Wingdings 2", 400, false, "\u25CF", "OpenSymbol", 0, 0},
         {u"\uF04A", u"Wingdings", 400, false, "\u2022", "OpenSymbol", 0, 0},
         {u"\uF0B7", u"StarSymbol", 400, false, "\u2022", "OpenSymbol", 0, 0},
