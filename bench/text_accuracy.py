@@ -16,7 +16,13 @@ off; text black) and saved (as .pptx for OOXML decks, else as ODP). LibreOffice 
 - runs: the reader's own runs drawn with cairo, each glyph at its laid-out baseline and
   advance, in the face fontconfig gives for the run's font, turned by the run's angle
   (bullets and numbers at their label's place and size): the layout alone, without the
-  movie.
+  movie. A character the face lacks is drawn in the font fontconfig holds it in, as the
+  office and the movie's font capture take it; fields the office fills per slide
+  ("<number>", "<date/time>") are left out, the model holding no text of what they show.
+
+Before a slide is exported, its first shape that shrinks its text to fit is asked for its
+font scale, as the reader does before it draws a page: the office starts shrinking from
+the factor its last drawing left behind, and the question lays the shape out afresh.
 
 The runs and their boxes are lumivane-inspect's of the copy (the text of freeforms and
 WordArt is part of their picture and left out). For each run (and each
@@ -215,7 +221,11 @@ def slide_runs(slide):
                                 "face": font["Name"],
                                 "size": run.get("DrawnSize") or font["Size"],
                                 "bold": font["Bold"] != 0 and font["Bold"] != -2,
-                                "italic": font["Italic"] != 0 and font["Italic"] != -2})
+                                "italic": font["Italic"] != 0 and font["Italic"] != -2,
+                                # a field the office fills per slide ("<number>"): the model
+                                # holds no text of what it shows
+                                "filled": run["Field"] != 0 and run["Text"].startswith("<")
+                                and run["Text"].rstrip().endswith(">")})
                 if paragraph["LabelText"] and paragraph["LabelSize"] > 0:
                     size = paragraph["LabelSize"]
                     ascent = paragraph["LabelBaseline"] - paragraph["LabelTop"]
@@ -334,6 +344,8 @@ def draw_runs(runs, size, path):
     cr.set_font_options(options)
     cr.set_source_rgb(0, 0, 0)
     for run in runs:
+        if run.get("filled"):
+            continue
         text = run["text"].replace("\t", " ").replace("\r", " ").replace("\n", " ")
         if not text.strip():
             continue
@@ -469,6 +481,8 @@ def measure_deck(office, deck, work, args, converter, frames):
             reference = ink(png, size)
             picture = ink(paths[i], size)
             for run in slide_runs(slides[i]):
+                if source == "runs" and run.get("filled"):
+                    continue  # not drawn by the layout alone: the movie fills it in
                 tally = labels if run["kind"] == "label" else runs
                 tally.add(i + 1, run, best_shift(reference, picture, box_px(run)))
             if args.keep:
