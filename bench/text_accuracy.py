@@ -63,7 +63,8 @@ DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", n)
 DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-slide_master.ppt", "unstructured-eng_spa_mult.ppt",
                    "formatcorpus-ecdl_paris.ppt", "poi-PPT95.ppt", "poi-54880_chinese.ppt",
                    "openxmlsdk-o09_Performance_typical.pptx", "poi-bug55030.ppt",
-                   "aspose-SimpleAnimations.pptx", "poi-testPPT.ppsx"]
+                   "aspose-SimpleAnimations.pptx", "poi-testPPT.ppsx",
+                   "formatcorpus-unc-+oxford2001.ppt", "poi-42520.ppt"]
 DPI = 96.0
 PX = DPI / 72.0        # points to pixels
 REACH = 6              # pixels searched either way
