@@ -17,7 +17,13 @@ off; text black) and saved (as .pptx for OOXML decks, else as ODP). LibreOffice 
   advance (a right-to-left run's from its right end, Arabic letters in their joined
   forms), in the face fontconfig gives for the run's font, turned by the run's angle
   (bullets and numbers at their label's place and size): the layout alone, without the
-  movie.
+  movie. A character the face lacks is drawn in the font fontconfig holds it in, as the
+  office and the movie's font capture take it; fields the office fills per slide
+  ("<number>", "<date/time>") are left out, the model holding no text of what they show.
+
+Before a slide is exported, its first shape that shrinks its text to fit is asked for its
+font scale, as the reader does before it draws a page: the office starts shrinking from
+the factor its last drawing left behind, and the question lays the shape out afresh.
 
 The runs and their boxes are lumivane-inspect's of the copy (the text of freeforms and
 WordArt is part of their picture and left out). For each run (and each
@@ -60,7 +66,8 @@ DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", n)
 DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-slide_master.ppt", "unstructured-eng_spa_mult.ppt",
                    "formatcorpus-ecdl_paris.ppt", "poi-PPT95.ppt", "poi-54880_chinese.ppt",
                    "openxmlsdk-o09_Performance_typical.pptx", "poi-bug55030.ppt",
-                   "aspose-SimpleAnimations.pptx", "poi-testPPT.ppsx"]
+                   "aspose-SimpleAnimations.pptx", "poi-testPPT.ppsx",
+                   "formatcorpus-unc-+oxford2001.ppt", "poi-42520.ppt"]
 DPI = 96.0
 PX = DPI / 72.0        # points to pixels
 REACH = 6              # pixels searched either way
@@ -155,6 +162,22 @@ def make_text_only(office, deck, out):
         doc.close(True)
 
 
+def settle_shrink_to_fit(page):
+    """Lays out the page's first shape that shrinks its text to fit from scratch, as the
+    reader does before it draws a page: the office starts the shrinking from the factor
+    its last drawing left behind, so a slide drawn after another comes out at another size
+    than on its own (poi-testPPT.ppsx slide 3: 29.4 pt after slide 2, 25.3 pt on its own).
+    Asking the shape for its font scale lays it out afresh and leaves that factor."""
+    autofit = uno.Enum("com.sun.star.drawing.TextFitToSizeType", "AUTOFIT")
+    for i in range(page.Count):
+        shape = page.getByIndex(i)
+        info = shape.PropertySetInfo
+        if (info.hasPropertyByName("TextFitToSize") and has_text(shape)
+                and shape.TextFitToSize == autofit):
+            shape.getPropertyValue("TextFitToSizeScale")
+            return
+
+
 def export_slides(office, deck, folder):
     """LibreOffice's PNG of every slide at 96 dpi; the pixel size."""
     doc = office.load(deck)
@@ -164,6 +187,7 @@ def export_slides(office, deck, folder):
         size = None
         for i in range(pages.Count):
             page = pages.getByIndex(i)
+            settle_shrink_to_fit(page)
             size = (int(round(page.Width / 2540.0 * DPI)), int(round(page.Height / 2540.0 * DPI)))
             exporter = office.create("com.sun.star.drawing.GraphicExportFilter")
             exporter.setSourceDocument(page)
@@ -202,9 +226,14 @@ def slide_runs(slide):
                                 "y": run["Baseline"], "top": run["BoundTop"],
                                 "width": run["BoundWidth"], "height": run["BoundHeight"],
                                 "angle": run["Angle"], "advances": run["Advances"],
-                                "face": font["Name"], "size": font["Size"],
+                                "face": font["Name"],
+                                "size": run.get("DrawnSize") or font["Size"],
                                 "bold": font["Bold"] != 0 and font["Bold"] != -2,
-                                "italic": font["Italic"] != 0 and font["Italic"] != -2})
+                                "italic": font["Italic"] != 0 and font["Italic"] != -2,
+                                # a field the office fills per slide ("<number>"): the model
+                                # holds no text of what it shows
+                                "filled": run["Field"] != 0 and run["Text"].startswith("<")
+                                and run["Text"].rstrip().endswith(">")})
                 if paragraph["LabelText"] and paragraph["LabelSize"] > 0:
                     size = paragraph["LabelSize"]
                     ascent = paragraph["LabelBaseline"] - paragraph["LabelTop"]
@@ -305,6 +334,66 @@ def join_arabic(glyphs, before="", after=""):
     return out
 
 
+CHINESE_FACES = ("SimSun", "NSimSun", "\u5b8b\u4f53", "SimHei", "\u9ed1\u4f53")
+
+
+class Faces:
+    """The family each character is drawn in, as the office and the movie's font capture
+    pick it: the run's face where fontconfig's match for it holds the character, else the
+    font fontconfig gives for that character (cairo's own choice would draw the face's
+    missing glyph, or its own fallback, for CJK text in a Latin face)."""
+
+    def __init__(self):
+        self.coverage = {}  # (face, bold, italic) -> [(first, last), ...]
+        self.lenders = {}   # (face, bold, italic, code) -> family
+
+    @staticmethod
+    def pattern(face, bold, italic, code=None):
+        family = "OpenSymbol" if face.lower() == "starsymbol" else face
+        text = family
+        for special in "\\-:,":  # escaped in a fontconfig name
+            text = text.replace(special, "\\" + special)
+        text += ":weight=%d:slant=%d" % (200 if bold else 80, 100 if italic else 0)
+        if face in CHINESE_FACES:
+            text += ":lang=zh-cn"
+        if code is not None:
+            text += ":charset=%x" % code
+        return text
+
+    @staticmethod
+    def match(pattern, fields):
+        done = subprocess.run(["fc-match", "-f", fields, pattern], capture_output=True,
+                              text=True)
+        return done.stdout if done.returncode == 0 else ""
+
+    def holds(self, face, bold, italic, code):
+        key = (face, bold, italic)
+        if key not in self.coverage:
+            ranges = []
+            for token in self.match(self.pattern(face, bold, italic), "%{charset}").split():
+                first, _, last = token.partition("-")
+                try:
+                    ranges.append((int(first, 16), int(last or first, 16)))
+                except ValueError:
+                    pass
+            self.coverage[key] = ranges
+        return any(a <= code <= b for a, b in self.coverage[key])
+
+    def family(self, face, bold, italic, character):
+        """The family to draw `character` in; `face` itself where it holds it."""
+        code = ord(character)
+        if code < 0x80 or character.isspace() or self.holds(face, bold, italic, code):
+            return face
+        key = (face, bold, italic, code)
+        if key not in self.lenders:
+            lender = self.match(self.pattern(face, bold, italic, code), "%{family[0]}")
+            self.lenders[key] = lender.strip() or face
+        return self.lenders[key]
+
+
+FACES = Faces()
+
+
 def draw_runs(runs, size, path):
     """The runs as the layout gives them, each glyph at its advance, with cairo."""
     import cairo
@@ -319,6 +408,8 @@ def draw_runs(runs, size, path):
     cr.set_font_options(options)
     cr.set_source_rgb(0, 0, 0)
     for run in runs:
+        if run.get("filled"):
+            continue
         text = run["text"].replace("\t", " ").replace("\r", " ").replace("\n", " ")
         if not text.strip():
             continue
@@ -326,10 +417,14 @@ def draw_runs(runs, size, path):
         cr.translate(run["x"] * PX, run["y"] * PX)
         cr.rotate(math.radians(run["angle"] or 0.0))
         face = "OpenSymbol" if run["face"].lower() == "starsymbol" else run["face"]
-        cr.select_font_face(face,
-                            cairo.FONT_SLANT_ITALIC if run["italic"] else cairo.FONT_SLANT_NORMAL,
-                            cairo.FONT_WEIGHT_BOLD if run["bold"] else cairo.FONT_WEIGHT_NORMAL)
-        cr.set_font_size(run["size"] * PX)
+        slant = cairo.FONT_SLANT_ITALIC if run["italic"] else cairo.FONT_SLANT_NORMAL
+        weight = cairo.FONT_WEIGHT_BOLD if run["bold"] else cairo.FONT_WEIGHT_NORMAL
+
+        def show(c):
+            cr.select_font_face(FACES.family(face, run["bold"], run["italic"], c), slant,
+                                weight)
+            cr.set_font_size(run["size"] * PX)
+            cr.show_text(c)
         # Advances are per UTF-16 unit; Python strings count code points.
         units = [c for c in text for _ in range(2 if ord(c) > 0xFFFF else 1)]
         if run["advances"] and len(run["advances"]) == len(units):
@@ -352,11 +447,12 @@ def draw_runs(runs, size, path):
                 else:
                     x = edge
                 cr.move_to(x * PX, 0)
-                cr.show_text(c)
+                show(c)
                 at += advance
         else:
             cr.move_to(0, 0)
-            cr.show_text(text)
+            for c in text:
+                show(c)
         cr.restore()
     surface.write_to_png(path)
 
@@ -463,6 +559,8 @@ def measure_deck(office, deck, work, args, converter, frames):
             reference = ink(png, size)
             picture = ink(paths[i], size)
             for run in slide_runs(slides[i]):
+                if source == "runs" and run.get("filled"):
+                    continue  # not drawn by the layout alone: the movie fills it in
                 tally = labels if run["kind"] == "label" else runs
                 tally.add(i + 1, run, best_shift(reference, picture, box_px(run)))
             if args.keep:

@@ -10,6 +10,7 @@ Slide 1  line spacing: single, 1.5 lines and a fixed 12 mm, each paragraph on tw
 Slide 2  a bulleted list on two levels, a list numbered "1." and one lettered "a)".
 Slide 3  tabs, a superscript, two fonts in one line, a URL field, Cyrillic and CJK text.
 Slide 4  text in a box rotated by 30 degrees, and vertical text.
+Slide 5  eight lines in a box that shrinks its text to fit, drawn smaller than its 20 pt.
 """
 
 import os
@@ -105,11 +106,11 @@ def build(office):
     pages = doc.DrawPages
     first = pages.getByIndex(0)
     first.Width, first.Height = 25400, 19050
-    for _ in range(3):
+    for _ in range(4):
         pages.insertNewByIndex(pages.Count - 1)
     for i in range(pages.Count):
         pages.getByIndex(i).Layout = 20  # blank
-    s1, s2, s3, s4 = (pages.getByIndex(i) for i in range(4))
+    s1, s2, s3, s4, s5 = (pages.getByIndex(i) for i in range(5))
     left, centre, right, block = (enum("style.ParagraphAdjust", v)
                                   for v in ("LEFT", "CENTER", "RIGHT", "BLOCK"))
     two_lines = "This paragraph is long enough to wrap onto a second line."
@@ -175,6 +176,11 @@ def build(office):
     text_box(doc, s4, "Vertical", 18000, 2000, 3000, 12000,
              [({}, [("Vertical text flows down", {})])],
              TextWritingMode=enum("text.WritingMode", "TB_RL"))
+
+    # 5: text shrunk to fit its box.
+    text_box(doc, s5, "Shrunk", 1000, 1000, 12000, 5000,
+             [({}, [("Line %d of text that shrinks" % (i + 1), {})]) for i in range(8)],
+             TextFitToSize=enum("drawing.TextFitToSizeType", "AUTOFIT"))
     return doc
 
 

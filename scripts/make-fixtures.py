@@ -21,9 +21,10 @@ Writes, from the checkout's root:
   tests/fixtures/decks/sound-linked.{odp,pptx} with sound-linked.wav, sound-mp3.{odp,pptx}
       a slide sound linked to a WAVE file beside the decks, and an embedded MP3
       (fixture_sounds.py; "make-fixtures.py sounds" makes only these)
-  tests/fixtures/decks/textlayout.{odp,pptx}  four slides of text whose layout the office
+  tests/fixtures/decks/textlayout.{odp,pptx}  five slides of text whose layout the office
       layer reads: line spacing, alignment, lists, tabs, superscript, fonts, a link,
-      Cyrillic and CJK, rotated and vertical text (fixture_textlayout.py)
+      Cyrillic and CJK, rotated and vertical text, text shrunk to fit
+      (fixture_textlayout.py)
   tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file

@@ -79,6 +79,7 @@ TextRunInfo ReadRun(AnalysisContext& context, const office::TextRange& run) {
         info.field = record.field;
         info.baseline = record.baseline;
         info.angle = record.angle;
+        info.drawnSize = record.drawnSize;
         info.rightToLeft = record.rightToLeft != 0;
         for (const auto* piece : records)
             info.advances.insert(info.advances.end(), piece->advances.begin(),

@@ -45,6 +45,7 @@ struct TextRunInfo {
     float baseline = 0;           // the exact baseline, points from the page's top
     std::vector<float> advances;  // each character's advance, points
     float angle = 0;              // the run's rotation, degrees clockwise (vertical: 90)
+    float drawnSize = 0;          // the size it is drawn at, points (superscript, shrunk text)
     std::string link;             // the address of the link the run belongs to
     int field = 0;                // -1 when the run shows a text field (number, date, URL, ...)
     // Not 0 when the run's text replaced the text laid out (a field showing a slide's own

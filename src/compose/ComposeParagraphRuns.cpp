@@ -71,10 +71,10 @@ double NaturalWidth(const swf::Font& font, const std::string& text, float size) 
 
 // Where a run starts: where the layout put it, or for a run whose text replaced the laid-out
 // one, its new width aligned in the old run's box.
-float RunLeft(const TextRunInfo& run, const swf::Font& font, const std::string& text) {
+float RunLeft(const TextRunInfo& run, const swf::Font& font, const std::string& text, float size) {
     if (run.placeByWidth != 2 && run.placeByWidth != 3)
         return run.BoundLeft;
-    const double spare = run.BoundWidth - NaturalWidth(font, text, run.Font.Size);
+    const double spare = run.BoundWidth - NaturalWidth(font, text, size);
     return static_cast<float>(run.BoundLeft + (run.placeByWidth == 2 ? spare / 2 : spare));
 }
 
@@ -119,7 +119,8 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
                 const TextRunInfo& run, int r) {
     if (run.Text.empty())
         return;  // nothing to draw or to click
-    const float size = run.Font.Size;
+    // The laid-out size where there is one: a superscript's, or a shrunk-to-fit text's.
+    const float size = run.drawnSize > 0 ? run.drawnSize : run.Font.Size;
     const float spaceWithin = paragraph.ParagraphFormat.SpaceWithin;
     const float baseline = run.baseline != 0 ? run.baseline : run.BoundTop + size * spaceWithin;
     // The layout gives the angle clockwise (vertical text: 90); display items turn
@@ -178,7 +179,8 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
         character->addUtf8String(drawn);
     else
         character->addUtf8String(drawn, advances);
-    frame.add(character, RunLeft(run, *font, text), baseline, frame.values.order, index, angle);
+    frame.add(character, RunLeft(run, *font, text, size), baseline, frame.values.order, index,
+              angle);
 }
 
 }  // namespace

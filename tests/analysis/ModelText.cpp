@@ -214,6 +214,8 @@ public:
             FontFields(r, run.Font);
             r.Box("box", run.BoundLeft, run.BoundTop, run.BoundWidth, run.BoundHeight);
             r.Len("baseline", run.baseline).Len("angle", run.angle);
+            if (Num(run.drawnSize) != Num(run.Font.Size))
+                r.Len("drawn", run.drawnSize);  // shown where it is not the font's size
             double advance = 0;
             for (float a : run.advances)
                 advance += a;

@@ -382,6 +382,31 @@ TEST(ComposeTextFrame, GlyphsFollowTheGivenAdvancesAndNumberedParagraphsShowThei
     EXPECT_TRUE(recorder->warnings.empty());
 }
 
+// A superscript and the text of a shape that shrinks its text to fit are drawn smaller
+// than their font's size: at the size the layout gives, in height and in width.
+TEST(ComposeTextFrame, RunsAreDrawnAtTheSizeTheLayoutGives) {
+    struct Case {
+        float drawnSize;
+        int placeByWidth;
+        float expectedSize, expectedX;
+    };
+    // Three glyphs of 500/1024 em in a box 60 wide at 40, aligned right when replaced.
+    const Case cases[] = {{0, 0, 20, 40}, {11.6f, 0, 11.6f, 40}, {11.6f, 3, 11.6f, 83.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawnSize);
+        Deck deck;
+        ParagraphInfo p = Paragraph({TextRun("ABC", 40, 100)});
+        p.runs[0].baseline = 117;
+        p.runs[0].drawnSize = c.drawnSize;
+        p.runs[0].placeByWidth = c.placeByWidth;
+        ASSERT_TRUE(deck.compose(Shape({p})));
+        ASSERT_EQ(Kinds(deck.layer.entries), "T");
+        const LayerEntry& e = deck.layer.entries[0];
+        EXPECT_NEAR(TextOf(e).penX(), 3 * 500 * c.expectedSize / 1024.0, 0.1);
+        EXPECT_NEAR(e.x, c.expectedX, 0.1);
+    }
+}
+
 // A right-to-left run is drawn from its last character on, each mark after its letter.
 TEST(VisualOrder, RightToLeftRunsAreDrawnFromTheirEnd) {
     struct Case {

@@ -126,6 +126,9 @@ TEST(DrawnText, PortionsDrawnTogetherOrApartBecomeOneRunPerPortionAndPiece) {
     // "abcd" continues with "ef" right after it: its last advance reaches there.
     EXPECT_NEAR(runs[1].advances[1], (3000 - 1000 - 3 * 400) * kPt, 1e-3);
     EXPECT_NEAR(runs[3].baseline, 1750 * kPt, 1e-3);
+    // Each run keeps the size it is drawn at: the superscript its own smaller one.
+    EXPECT_NEAR(runs[2].drawnSize, 1000 * kPt, 1e-3);
+    EXPECT_NEAR(runs[3].drawnSize, 580 * kPt, 1e-3);
 }
 
 TEST(DrawnText, ATabReachesTheNextDrawnTextAndABreakStartsALine) {
@@ -181,8 +184,14 @@ TEST(DrawnText, LabelsCarryTheFaceAndStyleTheOfficeDrewThemIn) {
     const Case cases[] = {
         // The Symbol face's font holds its own codes.
         {u"\uF0B7", u"Symbol", 400, false, "\u2022", "Symbol", 0, 0},
-        // Picture fonts' codes are drawn with the office's symbol font.
-        {u"\uF06C", u"Wingdings", 400, false, "\u25CF", "OpenSymbol", 0, 0},
+        // Picture fonts' codes are drawn with the office's symbol font; Wingdings and
+        // Monotype Sorts bullets as the private characters the office recodes them to
+        // (the round one sits higher than U+25CF), other codes as Unicode look-alikes.
+        {u"\uF06C", u"Wingdings", 400, false, "\uE437", "OpenSymbol", 0, 0},
+        {u"\uF0FC", u"wingdings", 400, false, "\uE4C2", "OpenSymbol", 0, 0},
+        {u"\uF06C", u"Monotype Sorts", 400, false, "\uE226", "OpenSymbol", 0, 0},
+        {u"\uF06C", u"Wingdings 2", 400, false, "\u25CF", "OpenSymbol", 0, 0},
+        {u"\uF04A", u"Wingdings", 400, false, "\u2022", "OpenSymbol", 0, 0},
         {u"\uF0B7", u"StarSymbol", 400, false, "\u2022", "OpenSymbol", 0, 0},
         // Unicode in a picture font, and numbers, stay in their face.
         {u"\u25CF", u"Wingdings", 400, false, "\u25CF", "Wingdings", 0, 0},

@@ -221,6 +221,32 @@ TEST_P(TextLayoutLibreOfficeTest, PositionsMatchTheOfficesPdf) {
     EXPECT_NEAR(lettered.at(1).labelLeft, FindWord(pdf, "b)")->x, kPixel);
 }
 
+// A shape that shrinks its text to fit draws it smaller than its font's size, and a
+// superscript is drawn smaller: runs carry the size drawn, as the office's PDF has it.
+TEST_P(TextLayoutLibreOfficeTest, ShrunkTextAndSuperscriptsKeepTheSizeDrawn) {
+    const std::string folder = test::MakeTempDir("pdf");
+    presentation_->SaveAs(folder, ppSaveAsEMF, msoFalse);
+    const auto pdf = test::PdfCharacters(folder + "/Slide5.pdf");
+    const auto& shrunk = Shape(4, "Shrunk").textFrame.paragraphs;
+    ASSERT_EQ(shrunk.size(), 8u);
+    for (const auto& p : shrunk) {
+        ASSERT_FALSE(p.runs.empty());
+        EXPECT_LT(p.runs[0].drawnSize, 0.9f * p.runs[0].font.size) << p.text;
+        EXPECT_FLOAT_EQ(p.runs[0].drawnSize, shrunk[0].runs[0].drawnSize) << p.text;
+    }
+    for (const char* word : {"Line", "8"}) {
+        auto expected = FindWord(pdf, word);
+        auto got = FindWord(Shapes(4), word);
+        ASSERT_TRUE(expected && got) << word;
+        EXPECT_NEAR(got->x, expected->x, kPixel) << word;
+        EXPECT_NEAR(got->baseline, expected->baseline, kPixel) << word;
+        EXPECT_NEAR(got->run->drawnSize, expected->size, 0.2) << word;
+    }
+    const auto& formula = Shape(2, "Mixed").textFrame.paragraphs.at(1).runs;
+    for (const auto& run : formula)
+        EXPECT_NEAR(run.drawnSize, run.text == "2" ? 0.58 * 20 : 20, 0.3) << run.text;
+}
+
 TEST_P(TextLayoutLibreOfficeTest, LabelsAreReadWithTheirText) {
     const auto& bullets = Shape(1, "Bullets").textFrame.paragraphs;
     ASSERT_EQ(bullets.size(), 3u);

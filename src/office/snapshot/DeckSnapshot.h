@@ -193,6 +193,9 @@ struct RunRecord {
     float baseline = 0;           // the baseline origin's y, points (0: no layout)
     std::vector<float> advances;  // each character's advance along the baseline, points
     float angle = 0;              // degrees clockwise, as drawn (vertical text: 90)
+    // The size its characters are drawn at, points (0: no layout): less than the font's
+    // for a superscript or subscript and in a shape that shrinks its text to fit.
+    float drawnSize = 0;
     // -1 when the run is drawn from right to left (Hebrew, Arabic): its first character
     // then ends at BoundLeft + BoundWidth and its last starts at BoundLeft; the advances
     // stay in the text's order.
@@ -213,6 +216,7 @@ struct RunRecord {
         v("Baseline", baseline);
         v("Advances", advances);
         v("Angle", angle);
+        v("DrawnSize", drawnSize);
         v("RightToLeft", rightToLeft);
     }
 };

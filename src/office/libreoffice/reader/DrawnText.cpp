@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "office/snapshot/ShapeKinds.h"
@@ -196,11 +197,40 @@ struct Item {
     double rightToLeftEnd = 0;
 };
 
+// The character of OpenSymbol the office draws for a bullet's symbol code in Wingdings or
+// Monotype Sorts: the office recodes these fonts into OpenSymbol's own private
+// characters, whose pictures sit where the original font has them (the round Wingdings
+// bullet U+F06C as U+E437, higher on the line than OpenSymbol's U+25CF); 0 for a face or
+// code not known here.
+char16_t RecodedInOpenSymbol(const std::string& face, char16_t c) {
+    static const std::map<char16_t, char16_t> wingdings = {
+        {0xF06C, 0xE437}, {0xF06E, 0xE439}, {0xF06F, 0xE43A}, {0xF071, 0xE43C}, {0xF075, 0xE440},
+        {0xF076, 0xE441}, {0xF09F, 0xE467}, {0xF0A7, 0xE46F}, {0xF0A8, 0xE470}, {0xF0D8, 0xE49E},
+        {0xF0E0, 0xE4A6}, {0xF0E8, 0xE4AE}, {0xF0F0, 0xE4B6}, {0xF0FB, 0xE4C1}, {0xF0FC, 0xE4C2},
+    };
+    static const std::map<char16_t, char16_t> monotypeSorts = {
+        {0xF033, 0xE209}, {0xF034, 0xE20A}, {0xF06C, 0xE226}, {0xF06D, 0xE227},
+        {0xF06E, 0xE228}, {0xF06F, 0xE229}, {0xF071, 0xE22B}, {0xF075, 0xE22D},
+        {0xF076, 0xE22E}, {0xF0A8, 0xE241}, {0xF0D8, 0xE25D},
+    };
+    std::string lower;
+    for (char ch : face)
+        lower += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    const auto* codes = lower == "wingdings"        ? &wingdings
+                        : lower == "monotype sorts" ? &monotypeSorts
+                                                    : nullptr;
+    if (!codes)
+        return 0;
+    auto found = codes->find(c);
+    return found == codes->end() ? 0 : found->second;
+}
+
 std::string LabelText(const emf::TextRecord& record) {
     const std::string face = ToUtf8(record.face);
     std::u16string text;
     for (char16_t c : record.text) {
-        const int32_t code = snapshot::BulletCharacter(c, face);
+        const char16_t recoded = RecodedInOpenSymbol(face, c);
+        const int32_t code = recoded ? recoded : snapshot::BulletCharacter(c, face);
         if (code > 0 && code < 0x10000)
             text += static_cast<char16_t>(code);
     }
@@ -484,6 +514,7 @@ private:
                 run.boundWidth = static_cast<float>(width * kPoints);
                 run.boundHeight =
                     static_cast<float>((metric.ascent + metric.descent) * em * kPoints);
+                run.drawnSize = static_cast<float>(em * kPoints);
                 run.angle = record.angle == 0 ? 0.0f : static_cast<float>(-record.angle);
             }
             runs.push_back(std::move(run));

@@ -9,6 +9,11 @@
 // moves the collection's drawing so that the shapes' bounding box (their BoundRect, which
 // is what they draw) starts half a device pixel (13/100 mm at the office's 96 dpi) before
 // its origin; both are added back to the records.
+//
+// A shape that shrinks its text to fit is laid out from the shrink factor the office's
+// shared text engine was left with by whatever it drew last: the same slide comes out at
+// another size after another page was drawn. Asking such a shape for its font scale lays
+// it out afresh and leaves that factor behind, so the page is drawn as it is on its own.
 
 #include <map>
 #include <tuple>
@@ -25,6 +30,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/XExporter.hpp>
 #include <com/sun/star/document/XFilter.hpp>
+#include <com/sun/star/drawing/TextFitToSizeType.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/io/XOutputStream.hpp>
 #include <com/sun/star/io/XSequenceOutputStream.hpp>
@@ -125,6 +131,16 @@ private:
     std::map<std::tuple<std::u16string, bool, bool>, Font> fonts_;
 };
 
+// Lays out a shape that shrinks its text to fit from scratch (see the top of the file);
+// whether it was one.
+bool SettleShrinkToFit(const uno::Reference<beans::XPropertySet>& shape) {
+    if (Prop<drawing::TextFitToSizeType>(shape, "TextFitToSize", drawing::TextFitToSizeType_NONE) !=
+        drawing::TextFitToSizeType_AUTOFIT)
+        return false;
+    Prop<sal_Int16>(shape, "TextFitToSizeScale");
+    return true;
+}
+
 bool HasText(const snapshot::ShapeRecord& shape) {
     if (shape.hasTextFrame != 0) {
         for (const auto& paragraph : shape.textFrame.paragraphs) {
@@ -161,7 +177,7 @@ void ReadTextLayout(const uno::Reference<drawing::XShapes>& page, TextLayoutCach
         // The page's shapes that hold text, and the box around them.
         auto collection =
             Make<drawing::XShapes>(cache.services, "com.sun.star.drawing.ShapeCollection");
-        bool any = false;
+        bool any = false, settled = false;
         sal_Int32 left = 0, top = 0;
         for (const auto& shape : shapes) {
             // A hidden shape draws nothing and would widen the box the drawing is placed by.
@@ -172,6 +188,8 @@ void ReadTextLayout(const uno::Reference<drawing::XShapes>& page, TextLayoutCach
             if (!member.is())
                 continue;
             uno::Reference<beans::XPropertySet> props(member, uno::UNO_QUERY);
+            if (!settled)
+                settled = SettleShrinkToFit(props);  // the first such shape drawn
             const awt::Rectangle box = Prop<awt::Rectangle>(props, "BoundRect", {});
             if (!any || box.X < left)
                 left = box.X;
