@@ -338,7 +338,7 @@ TEST(LibreOfficeLifeTest, AnOfficeKilledDuringAnExportBecomesAnErrorWithinSecond
     std::string folder = test::MakeTempDir("killed") + "/deck_zzz_";
     // The office is stopped first, so the export cannot finish before the kill: it is
     // killed once the export has begun (its staging folder exists).
-    kill(traces.pid, SIGSTOP);
+    test::StopProcess(traces.pid);
     std::atomic<bool> done{false};
     std::thread killer([&] {
         while (!done && !fs::exists(folder + "/.lumivane-export"))
@@ -415,7 +415,7 @@ TEST(LibreOfficeLifeTest, AHungOfficeIsEndedByTheWatchdog) {
     auto presentation =
         office->Presentations()->Open(Sample("poi-bullets.ppt"), msoTrue, msoFalse, msoFalse);
     auto slides = presentation->Slides();
-    kill(traces.pid, SIGSTOP);
+    test::StopProcess(traces.pid);
     auto start = std::chrono::steady_clock::now();
     try {
         slides->Count();

@@ -1,10 +1,13 @@
 #include "OfficeLeftovers.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,26 @@ bool AnyThreadAlive(int pid) {
     return false;
 }
 
+// True when every thread of process `pid` is stopped (or gone).
+bool AllThreadsStopped(int pid) {
+    std::error_code ec;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (fs::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
+        char state = StateIn(it->path().string() + "/stat");
+        if (state != 0 && state != 'T' && state != 't' && state != 'Z' && state != 'X')
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void StopProcess(int pid) {
+    ::kill(pid, SIGSTOP);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!AllThreadsStopped(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 bool OfficeRuns(const OfficeTraces& traces) {
     if (traces.pid <= 0 || traces.privateFolder.empty())

@@ -25,6 +25,11 @@ bool OfficeRuns(const OfficeTraces& traces);
 // Fails the test when the office still runs or its folder or pipe file still exists.
 void ExpectNoTraces(const OfficeTraces& traces);
 
+// Stops process `pid` (SIGSTOP) and waits (at most 10 s) until every thread of it has
+// stopped: the signal takes effect as each thread is next scheduled, so on a busy machine
+// a call made at once could still be answered.
+void StopProcess(int pid);
+
 // Process ids of the soffice.bin processes our process started and that still run.
 std::vector<int> RunningOfficeChildren();
 

@@ -171,7 +171,7 @@ public:
     void Close() override { inner_->Close(); }
     void SaveAs(const std::string& fileName, office::PpSaveAsFileType format,
                 office::MsoTriState embed) override {
-        kill(pid_, SIGSTOP);
+        test::StopProcess(pid_);
         std::thread killer([this, fileName] {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (!fs::exists(fileName + "/.lumivane-export") &&

@@ -125,7 +125,7 @@ public:
     }
     void Export(const std::string& fileName, const std::string& filterName, int32_t w,
                 int32_t h) override {
-        ::kill(pid_, SIGSTOP);
+        test::StopProcess(pid_);
         std::thread killer;
         if (kill_) {
             killer = std::thread([this] {
