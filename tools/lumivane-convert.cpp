@@ -27,7 +27,7 @@
 #include "diagnostics/CrashReport.h"
 #include "office/LibreOfficeApplication.h"
 #include "platform/AppIdentity.h"
-#include "platform/LiveTempFolders.h"
+#include "platform/LiveTempPaths.h"
 #include "platform/Report.h"
 
 namespace {
@@ -85,7 +85,7 @@ void WatchInterrupts(sigset_t set) {
             for (const std::string& folder : g_progress->RunningTempFolders())
                 lv::RemoveTempFolder(folder);
         }
-        lv::RemoveLiveTempFolders();
+        lv::RemoveLiveTempPaths();
         const char text[] = "lumivane-convert: interrupted again; stopped at once\n";
         (void)!::write(STDERR_FILENO, text, sizeof text - 1);
         ::_exit(128 + signal);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/LiveTempFolders.h"
+#include "platform/LiveTempPaths.h"
 #include "platform/TempFile.h"
 
 namespace lv {
@@ -22,13 +22,13 @@ JobTempFolder::JobTempFolder() {
                                  std::strerror(errno));
     }
     path_ = buffer.data();
-    AddLiveTempFolder(path_);
+    AddLiveTempPath(path_);
 }
 
 JobTempFolder::~JobTempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
-    DropLiveTempFolder(path_);
+    DropLiveTempPath(path_);
 }
 
 std::string JobTempFolder::NewFileName(const std::string& prefix, const std::string& suffix) {

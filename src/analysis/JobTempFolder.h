@@ -10,7 +10,7 @@ namespace lv {
 // everything in it when the job ends, however it ends.
 //
 // The folder is a live temporary folder while it exists: a program that ends at once,
-// without unwinding its jobs (a second Ctrl-C), removes it by RemoveLiveTempFolders.
+// without unwinding its jobs (a second Ctrl-C), removes it by RemoveLiveTempPaths.
 class JobTempFolder {
 public:
     JobTempFolder();  // throws std::runtime_error naming the folder when it cannot be made

@@ -11,7 +11,7 @@
 
 #include "compose/FontCapture.h"
 #include "platform/ArabicJoining.h"
-#include "platform/LiveTempFolders.h"
+#include "platform/LiveTempPaths.h"
 #include "platform/Report.h"
 #include "swf/Font.h"
 
@@ -28,7 +28,7 @@ bool IsSafeFileNameByte(unsigned char c) {
 
 // A folder of its own for this conversion's font files, so that conversions running at
 // once never meet. Removed with everything in it when the capture ends, or by
-// RemoveLiveTempFolders when the program ends at once during the capture.
+// RemoveLiveTempPaths when the program ends at once during the capture.
 class FontFolder {
 public:
     bool create(std::string* error) {
@@ -48,14 +48,14 @@ public:
             return false;
         }
         path_ = pattern;
-        AddLiveTempFolder(path_);
+        AddLiveTempPath(path_);
         return true;
     }
     ~FontFolder() {
         if (path_.empty())
             return;
         QDir(QString::fromStdString(path_)).removeRecursively();
-        DropLiveTempFolder(path_);
+        DropLiveTempPath(path_);
     }
     const std::string& path() const { return path_; }
 

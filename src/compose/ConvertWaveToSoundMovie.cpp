@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compose/SoundPipeline.h"
+#include "platform/LiveTempPaths.h"
 #include "platform/Report.h"
 #include "platform/TempFile.h"
 #include "platform/audio/WaveFile.h"
@@ -71,6 +72,7 @@ bool ConvertWaveToSoundMovie(const std::string& wavPath, const std::string& sour
             out = path;
     }
     std::remove(mp3Path.c_str());
+    DropLiveTempPath(mp3Path);
     return ok;
 }
 

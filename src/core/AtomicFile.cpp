@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/LiveTempPaths.h"
 #include "platform/TempFile.h"
 
 namespace lv {
@@ -56,8 +57,10 @@ std::string CreateTempFileBeside(const std::string& path) {
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
     auto fail = [&](const std::string& temp) {
         int saved = errno;
-        if (!temp.empty())
+        if (!temp.empty()) {
             ::unlink(temp.c_str());
+            DropLiveTempPath(temp);
+        }
         if (error)
             *error = std::strerror(saved);
         errno = saved;
@@ -79,6 +82,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         return fail(temp);
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail(temp);
+    DropLiveTempPath(temp);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/LiveTempFolders.h"
+#include "platform/LiveTempPaths.h"
 
 #include <filesystem>
 #include <mutex>
@@ -10,28 +10,28 @@ namespace {
 
 std::mutex g_liveMutex;
 
-std::set<std::string>& LiveFolders() {
-    static std::set<std::string> folders;
-    return folders;
+std::set<std::string>& LivePaths() {
+    static std::set<std::string> paths;
+    return paths;
 }
 
 }  // namespace
 
-void AddLiveTempFolder(const std::string& path) {
+void AddLiveTempPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_liveMutex);
-    LiveFolders().insert(path);
+    LivePaths().insert(path);
 }
 
-void DropLiveTempFolder(const std::string& path) {
+void DropLiveTempPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_liveMutex);
-    LiveFolders().erase(path);
+    LivePaths().erase(path);
 }
 
-void RemoveLiveTempFolders() {
+void RemoveLiveTempPaths() {
     std::lock_guard<std::mutex> lock(g_liveMutex);
-    for (const std::string& folder : LiveFolders()) {
+    for (const std::string& path : LivePaths()) {
         std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::remove_all(path, ignored);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/TempFile.h"
 
+#include "platform/LiveTempPaths.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +37,8 @@ int CreateTempFileIn(const std::string& folder, std::string& path) {
             name += kLetters[seed % 36];
         path = prefix + name + ".tmp";
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            AddLiveTempPath(path);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -51,6 +55,7 @@ std::string MakeTempFile(const std::string& prefix, const std::string& suffix, s
         return "";
     }
     close(fd);
+    AddLiveTempPath(path);
     return path;
 }
 

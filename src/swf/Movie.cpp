@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/LiveTempPaths.h"
 #include "platform/TempFile.h"
 #include "swf/ByteWriter.h"
 #include "swf/Definition.h"
@@ -525,10 +526,11 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
         ok = false;
         error = errno;
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.c_str());
+    DropLiveTempPath(temp);
+    if (!ok)
         return fail(zlibWhy.empty() ? SystemText(error) : zlibWhy);
-    }
     if (errorOut)
         errorOut->clear();
     return true;
