@@ -30,6 +30,10 @@ struct AnalysisContext {
 struct ShapeLevel {
     bool slide = true;
     bool drawn = true;
+    // On a master, whose placeholders show their prompt texts only in the office's
+    // editing view: the movie draws them only as a slide's footers, with the slide's own
+    // values.
+    bool master = false;
 };
 
 }  // namespace lv

@@ -150,7 +150,8 @@ private:
             context_.scheme = master.ColorScheme();
             AnalyzeBackground(context_, master.Background(), info.Background);
             info.HeadersFooters = ReadHeadersFooters(master.HeadersFooters());
-            if (!AnalyzeShapes(context_, master.Shapes(), ShapeLevel{}, info.Shapes))
+            if (!AnalyzeShapes(context_, master.Shapes(), ShapeLevel{true, true, true},
+                               info.Shapes))
                 return false;
             info.Height = master.Height();
             info.Width = master.Width();

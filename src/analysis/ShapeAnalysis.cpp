@@ -89,6 +89,35 @@ void BlankText(const office::TextFrame& frame) {
     lines.Text(blank);
 }
 
+// True when the layout placed some of the frame's text nowhere: a run with characters but
+// neither a baseline nor a box. Such text cannot be drawn where the office draws it (the
+// office's lines mixing kashida-stretched, left-to-right and right-to-left words are
+// seen so), so the shape's picture is taken with its text.
+bool HasUnplacedText(const TextFrameInfo& frame) {
+    for (const ParagraphInfo& paragraph : frame.paragraphs) {
+        for (const TextRunInfo& run : paragraph.runs) {
+            const bool visible = run.Text.find_first_not_of(" \t\r\n") != std::string::npos;
+            if (visible && run.baseline == 0 && run.BoundWidth == 0 && run.BoundHeight == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Takes the picture of a shape with text: without its characters, which are drawn from
+// the runs, or with them when the layout left some unplaced and `unplacedStays` (not for
+// a master's placeholders, whose prompt texts are never laid out nor shown).
+void ExportTextShape(AnalysisContext& context, const office::Shape& shape, ShapeInfo& info,
+                     bool unplacedStays = true) {
+    if (info.HasTextFrame == -1 && info.TextFrame.HasText == -1) {
+        if (unplacedStays && HasUnplacedText(info.TextFrame))
+            info.textInPicture = true;
+        else
+            BlankText(shape.TextFrame());
+    }
+    ExportPicture(context, shape, info);
+}
+
 bool EndsWithWav(const std::string& name) {
     if (name.size() < 3)
         return false;
@@ -205,11 +234,9 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 AnalyzeTextFrame(context, frame, level.drawn, info.TextFrame);
                 // A text box with a visible fill or line is drawn like an auto shape: its
                 // box from the picture, its characters from the runs.
-                bool picture = info.Fill.Visible == -1 || info.Line.Visible == -1;
-                if (level.drawn && picture && info.TextFrame.HasText == -1)
-                    BlankText(frame);
-                if (level.drawn && picture)
-                    ExportPicture(context, shape, info);
+                const bool picture = info.Fill.Visible == -1 || info.Line.Visible == -1;
+                if (level.drawn && (picture || HasUnplacedText(info.TextFrame)))
+                    ExportTextShape(context, shape, info);
             } else if (level.drawn && (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
                 ExportPicture(context, shape, info);
             }
@@ -229,12 +256,10 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 }
             }
             // An outline the reader could not give, or a fill other than solid, is drawn
-            // from the picture, without the characters.
-            if (level.drawn && info.Nodes.empty()) {
-                if (hasText && info.TextFrame.HasText == -1)
-                    BlankText(shape.TextFrame());
-                ExportPicture(context, shape, info);
-            }
+            // from the picture, without the characters; so is one whose text the layout
+            // left unplaced, with them.
+            if (level.drawn && (info.Nodes.empty() || HasUnplacedText(info.TextFrame)))
+                ExportTextShape(context, shape, info);
             break;
         }
         case office::msoGroup: {
@@ -268,11 +293,9 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             // A text placeholder with a visible fill or line: its box is drawn from its
             // picture, without the characters, which are drawn from the runs.
             if (level.drawn && !PlaceholderNeedsPicture(info.placeholderType) &&
-                (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
-                if (info.HasTextFrame == -1 && info.TextFrame.HasText == -1)
-                    BlankText(shape.TextFrame());
-                ExportPicture(context, shape, info);
-            }
+                (info.Fill.Visible == -1 || info.Line.Visible == -1 ||
+                 (!level.master && HasUnplacedText(info.TextFrame))))
+                ExportTextShape(context, shape, info, !level.master);
             break;
         case office::msoTextEffect:
             ReadTextEffect(shape.TextEffect(), info.TextEffect);

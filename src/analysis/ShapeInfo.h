@@ -95,6 +95,9 @@ struct ShapeInfo {
     // Beyond the object model: the top-left corner of the exported picture in points,
     // which lies outside the box when the shape is rotated, shadowed or has a wide line.
     float exportLeft = 0, exportTop = 0;
+    // The picture shows the shape's text too, which is then not drawn from its runs: the
+    // layout placed none of some of its text (neither a baseline nor a box).
+    bool textInPicture = false;
     int Visible = -1;  // msoTrue: a shape is shown unless the office says it is hidden
     int Type = 0, AutoShapeType = 0, MediaType = 0, BlackWhiteMode = 0;
     int ConnectionSiteCount = 0, Connector = 0, HasTable = 0, HasTextFrame = 0;

@@ -6,8 +6,10 @@ namespace lv {
 
 namespace {
 
+// Whether the shape has text drawn from its runs (not shown by its picture).
 bool HasText(const ShapeInfo& shape) {
-    return shape.HasTextFrame == office::msoTrue && shape.TextFrame.HasText == office::msoTrue;
+    return shape.HasTextFrame == office::msoTrue && shape.TextFrame.HasText == office::msoTrue &&
+           !shape.textInPicture;
 }
 
 }  // namespace
@@ -33,8 +35,9 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
         case office::msoTextBox:
             return ComposeAutoShape(composer, shape, layer);
         case office::msoFreeform:
-            if (!(shape.Fill.Type == 1 ? ComposeFreeform(composer, shape, layer)
-                                       : ComposePicture(composer, shape, layer)))
+            if (!(shape.Fill.Type == 1 && !shape.textInPicture
+                      ? ComposeFreeform(composer, shape, layer)
+                      : ComposePicture(composer, shape, layer)))
                 return false;
             return !HasText(shape) || ComposeTextFrame(composer, shape, layer);
         case office::msoGroup:
@@ -55,8 +58,9 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
 
 bool ComposeAutoShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLayer& layer) {
     // The box of a shape with a visible fill or line, text boxes included, lies under its
-    // text.
-    if (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue) {
+    // text; a picture showing the text is the whole shape.
+    if (shape.Fill.Visible == office::msoTrue || shape.Line.Visible == office::msoTrue ||
+        shape.textInPicture) {
         if (!ComposePicture(composer, shape, layer))
             return false;
     }

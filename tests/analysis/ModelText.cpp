@@ -241,6 +241,8 @@ public:
                 f.Word("sound movie");
             else
                 f.Word("picture at " + Num(shape.exportLeft) + "," + Num(shape.exportTop));
+            if (shape.textInPicture)
+                f.Word("with its text");
         }
         f.Str("linkSource", shape.linkSource);
         if (!shape.linkSound.empty())

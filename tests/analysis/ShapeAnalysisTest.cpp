@@ -173,6 +173,42 @@ TEST_F(ShapeAnalysisTest, TheBlankingComesAfterTheTextWasRead) {
     EXPECT_LT(blank, exported);
 }
 
+TEST_F(ShapeAnalysisTest, TextTheLayoutLeftUnplacedIsKeptInThePicture) {
+    // A run with characters but neither a baseline nor a box cannot be drawn where the
+    // office draws it: the shape's picture is taken with its text, even without a fill or
+    // line, and nothing is blanked. A run of spaces alone without a place does not count.
+    auto unplaced = [](const std::string& name) {
+        RunRecord arabic = TextRun("بالعربية");
+        arabic.boundLeft = arabic.boundTop = arabic.boundWidth = arabic.boundHeight = 0;
+        return TextBox(name, {Paragraph({TextRun("Hi"), arabic})});
+    };
+    ShapeRecord bare = unplaced("bare text box");
+    ShapeRecord filled = unplaced("filled autoshape");
+    filled.type = office::msoAutoShape;
+    filled.fill = Shape("", 0, 1, -1).fill;
+    ShapeRecord freeform = unplaced("solid freeform");
+    freeform.type = office::msoFreeform;
+    freeform.fill = filled.fill;
+    freeform.nodes = {{1, 0, 10, 20}, {1, 0, 30, 40}, {1, 0, 10, 20}};
+    ShapeRecord title = unplaced("title");
+    title.type = office::msoPlaceholder;
+    title.placeholderType = 1;
+    RunRecord blank = TextRun("  ");
+    blank.boundWidth = blank.boundHeight = 0;
+    ShapeRecord spaces = TextBox("spaces", {Paragraph({TextRun("Hi"), blank})});
+    const auto& infos = AnalyzeSlide({bare, filled, freeform, title, spaces});
+    ASSERT_EQ(infos.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(infos[i].Name);
+        EXPECT_TRUE(infos[i].textInPicture);
+        EXPECT_FALSE(infos[i].exportedFile.empty());
+        EXPECT_EQ(infos[i].TextFrame.paragraphs[0].runs.size(), 2u);
+    }
+    EXPECT_FALSE(infos[4].textInPicture);
+    EXPECT_TRUE(infos[4].exportedFile.empty());
+    EXPECT_EQ(Calls("TextRange.Text"), 0);
+}
+
 TEST_F(ShapeAnalysisTest, GroupsNestToAnyDepth) {
     ShapeRecord deepest = Shape("deepest", office::msoPicture);
     deepest.actionSettings.resize(1);

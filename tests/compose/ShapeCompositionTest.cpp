@@ -187,6 +187,46 @@ TEST_F(ShapeCompositionTest, GroupMembersAreComposedAsSlideContentEvenOnAMaster)
 
 // A shape the office hides (a title layout's master hides the artwork of the others) is
 // not drawn, nor is anything in a hidden group; a hidden member leaves its group's others.
+TEST_F(ShapeCompositionTest, TextShownByThePictureIsNotDrawnAgain) {
+    // Text the layout left unplaced is in the shape's picture: the picture is the whole
+    // shape, even for a bare text box or a solid freeform, and no run is composed (with
+    // no captured font, a composed run would warn that it is left out).
+    PresentationModel model;
+    composer.model = &model;
+    struct Case {
+        const char* what;
+        int type, placeholder;
+    };
+    const Case cases[] = {
+        {"bare text box", 17, 0},
+        {"bare autoshape", 1, 0},
+        {"solid freeform", 5, 0},
+        {"title placeholder", 14, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reports reports;
+        ShapeInfo shape = Shape(c.type, true);
+        shape.placeholderType = c.placeholder;
+        shape.Fill.Type = 1;
+        shape.Nodes = {{0, 0, 100, 50}, {0, 0, 300, 50}, {0, 0, 100, 130}};
+        shape.HasTextFrame = -1;
+        shape.TextFrame.HasText = -1;
+        TextRunInfo run;
+        run.Text = "مرحبا";
+        run.Font.Name = "DejaVu Sans";
+        run.Font.Size = 18;
+        shape.TextFrame.paragraphs.resize(1);
+        shape.TextFrame.paragraphs[0].runs = {run};
+        shape.textInPicture = true;
+        CompositionLayer layer;
+        EXPECT_TRUE(ComposeShape(composer, shape, layer, ComposeMode::Slide));
+        ASSERT_EQ(layer.entries.size(), 1u);
+        EXPECT_FALSE(fs::exists(shape.exportedFile));  // the picture was read
+        EXPECT_TRUE(reports.seen.empty());
+    }
+}
+
 TEST_F(ShapeCompositionTest, HiddenShapesAndHiddenGroupsDrawNothing) {
     for (ComposeMode mode : {ComposeMode::Slide, ComposeMode::Master}) {
         ShapeInfo filled = Shape(1, true);
