@@ -107,11 +107,18 @@ describe("animated movies in Ruffle", () => {
     assert.deepEqual(areas.map((a) => a.address).sort(),
       ["https://example.org/action", "https://example.org/lumivane"], JSON.stringify(areas));
 
-    // To slide 4: slide 2 and its two builds, slide 3, slide 4.
-    await settled();
-    for (let click = 1; click <= 5; click++) {
-      await player.click(Math.round(width / 2), Math.round(height - 20));
-      await settled();
+    // To slide 4: slide 2 and its two builds, slide 3, slide 4. Each step is waited for
+    // until the stage shows it (the counting of clicks is the test above's): on a busy
+    // machine the player may not take a click that comes while it is still loading.
+    let before = await settled();
+    for (let step = 1; step <= 5; step++) {
+      let after = before;
+      for (let attempt = 0; attempt < 3 && same(before, after); attempt++) {
+        await player.click(Math.round(width / 2), Math.round(height - 20));
+        after = await settled();
+      }
+      assert.ok(!same(before, after), `step ${step} never showed`);
+      before = after;
     }
     for (const area of areas) {
       const before = player.dialogs().length;

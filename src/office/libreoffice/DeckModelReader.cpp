@@ -222,13 +222,21 @@ struct DeckModelCache::Live : LiveDocument {
         CheckOpen(what);
         Origin origin;
         WriteAtomically(path, [&](const std::string& temporary) {
-            session->Run(what, [&] {
-                // A background's record has no path: its page's background is drawn.
-                origin = shape.path.empty() ? DrawBackground(shape, temporary)
-                                            : DrawShape(Find(shape), temporary);
-            });
-            if (!fs::is_regular_file(temporary))
-                throw AutomationError(ErrorCode::Failed, "LibreOffice wrote nothing while " + what);
+            // The office's picture export has been seen, once in a whole run over the
+            // samples on a busy machine, to write nothing for a shape it draws at other
+            // times: it is asked a second time before that fails the deck.
+            for (int attempt = 1;; ++attempt) {
+                session->Run(what, [&] {
+                    // A background's record has no path: its page's background is drawn.
+                    origin = shape.path.empty() ? DrawBackground(shape, temporary)
+                                                : DrawShape(Find(shape), temporary);
+                });
+                if (fs::is_regular_file(temporary))
+                    break;
+                if (attempt == 2)
+                    throw AutomationError(ErrorCode::Failed,
+                                          "LibreOffice wrote nothing while " + what);
+            }
         });
         return origin;
     }
