@@ -222,15 +222,23 @@ struct DeckModelCache::Live : LiveDocument {
         CheckOpen(what);
         Origin origin;
         WriteAtomically(path, [&](const std::string& temporary) {
-            // The office's picture export has been seen, once in a whole run over the
-            // samples on a busy machine, to write nothing for a shape it draws at other
-            // times: it is asked a second time before that fails the deck.
+            // The office's picture export now and then refuses a shape it draws at other
+            // times (IllegalArgumentException from setting the shape as its source, as if
+            // the shape had left its page) or writes nothing; seen on busy machines, at
+            // varying shapes. It is asked a second time, the shape looked up afresh, before
+            // that fails the deck. A crash, a hang or a cancel is not asked again.
             for (int attempt = 1;; ++attempt) {
-                session->Run(what, [&] {
-                    // A background's record has no path: its page's background is drawn.
-                    origin = shape.path.empty() ? DrawBackground(shape, temporary)
-                                                : DrawShape(Find(shape), temporary);
-                });
+                try {
+                    session->Run(what, [&] {
+                        // A background's record has no path: its page's background is drawn.
+                        origin = shape.path.empty() ? DrawBackground(shape, temporary)
+                                                    : DrawShape(Find(shape), temporary);
+                    });
+                } catch (const AutomationError& e) {
+                    if (attempt == 2 || e.code() != ErrorCode::Failed)
+                        throw;
+                    continue;
+                }
                 if (fs::is_regular_file(temporary))
                     break;
                 if (attempt == 2)
