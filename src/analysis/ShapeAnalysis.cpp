@@ -104,13 +104,12 @@ bool HasUnplacedText(const TextFrameInfo& frame) {
     return false;
 }
 
-// Takes the picture of a shape with text: without its characters, which are drawn from
-// the runs, or with them when the layout left some unplaced and `unplacedStays` (not for
-// a master's placeholders, whose prompt texts are never laid out nor shown).
+// Takes the picture of a shape with text: with its characters when `withText` (the
+// layout left some of them unplaced), else without them, as they are drawn from the runs.
 void ExportTextShape(AnalysisContext& context, const office::Shape& shape, ShapeInfo& info,
-                     bool unplacedStays = true) {
+                     bool withText) {
     if (info.HasTextFrame == -1 && info.TextFrame.HasText == -1) {
-        if (unplacedStays && HasUnplacedText(info.TextFrame))
+        if (withText)
             info.textInPicture = true;
         else
             BlankText(shape.TextFrame());
@@ -235,8 +234,9 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
                 // A text box with a visible fill or line is drawn like an auto shape: its
                 // box from the picture, its characters from the runs.
                 const bool picture = info.Fill.Visible == -1 || info.Line.Visible == -1;
-                if (level.drawn && (picture || HasUnplacedText(info.TextFrame)))
-                    ExportTextShape(context, shape, info);
+                const bool unplaced = HasUnplacedText(info.TextFrame);
+                if (level.drawn && (picture || unplaced))
+                    ExportTextShape(context, shape, info, unplaced);
             } else if (level.drawn && (info.Fill.Visible == -1 || info.Line.Visible == -1)) {
                 ExportPicture(context, shape, info);
             }
@@ -258,8 +258,9 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             // An outline the reader could not give, or a fill other than solid, is drawn
             // from the picture, without the characters; so is one whose text the layout
             // left unplaced, with them.
-            if (level.drawn && (info.Nodes.empty() || HasUnplacedText(info.TextFrame)))
-                ExportTextShape(context, shape, info);
+            const bool unplaced = hasText && HasUnplacedText(info.TextFrame);
+            if (level.drawn && (info.Nodes.empty() || unplaced))
+                ExportTextShape(context, shape, info, unplaced);
             break;
         }
         case office::msoGroup: {
@@ -291,11 +292,13 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
             if (info.HasTextFrame == -1)
                 AnalyzeTextFrame(context, shape.TextFrame(), level.drawn, info.TextFrame);
             // A text placeholder with a visible fill or line: its box is drawn from its
-            // picture, without the characters, which are drawn from the runs.
-            if (level.drawn && !PlaceholderNeedsPicture(info.placeholderType) &&
-                (info.Fill.Visible == -1 || info.Line.Visible == -1 ||
-                 (!level.master && HasUnplacedText(info.TextFrame))))
-                ExportTextShape(context, shape, info, !level.master);
+            // picture, without the characters, which are drawn from the runs. A master's
+            // prompt texts are never laid out nor shown, so they never count as unplaced.
+            if (!PlaceholderNeedsPicture(info.placeholderType)) {
+                const bool unplaced = !level.master && HasUnplacedText(info.TextFrame);
+                if (level.drawn && (info.Fill.Visible == -1 || info.Line.Visible == -1 || unplaced))
+                    ExportTextShape(context, shape, info, unplaced);
+            }
             break;
         case office::msoTextEffect:
             ReadTextEffect(shape.TextEffect(), info.TextEffect);

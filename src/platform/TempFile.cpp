@@ -1,7 +1,5 @@
 #include "platform/TempFile.h"
 
-#include "platform/LiveTempPaths.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/LiveTempPaths.h"
 
 namespace lv {
 

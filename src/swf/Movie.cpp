@@ -526,11 +526,12 @@ bool Movie::save(const std::string& path, std::string* errorOut) {
         ok = false;
         error = errno;
     }
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    DropLiveTempPath(temp);
-    if (!ok)
+        DropLiveTempPath(temp);
         return fail(zlibWhy.empty() ? SystemText(error) : zlibWhy);
+    }
+    DropLiveTempPath(temp);
     if (errorOut)
         errorOut->clear();
     return true;

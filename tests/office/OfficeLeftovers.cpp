@@ -30,29 +30,28 @@ char StateIn(const std::string& statPath) {
     return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
 }
 
-// True while any thread of process `pid` has not finished exiting: the first thread
-// turns zombie before the others have closed the process's files (its pipe).
-bool AnyThreadAlive(int pid) {
+// True when some thread of process `pid` is in a state other than those in `states`
+// (threads already gone count as in them).
+bool AnyThreadNotIn(int pid, const std::string& states) {
     std::error_code ec;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (fs::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
         char state = StateIn(it->path().string() + "/stat");
-        if (state != 0 && state != 'Z' && state != 'X')
+        if (state != 0 && states.find(state) == std::string::npos)
             return true;
     }
     return false;
 }
 
-// True when every thread of process `pid` is stopped (or gone).
+// True while any thread of process `pid` has not finished exiting: the first thread
+// turns zombie before the others have closed the process's files (its pipe).
+bool AnyThreadAlive(int pid) {
+    return AnyThreadNotIn(pid, "ZX");
+}
+
+// True when every thread of process `pid` is stopped (or has exited).
 bool AllThreadsStopped(int pid) {
-    std::error_code ec;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (fs::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
-        char state = StateIn(it->path().string() + "/stat");
-        if (state != 0 && state != 'T' && state != 't' && state != 'Z' && state != 'X')
-            return false;
-    }
-    return true;
+    return !AnyThreadNotIn(pid, "TtZX");
 }
 
 }  // namespace
