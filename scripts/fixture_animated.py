@@ -282,6 +282,27 @@ def build_footers(deck, layouts):
     return deck, {}
 
 
+def build_footer_language(deck, layouts):
+    """One slide showing the current date in the long format (with the time as hours and
+    minutes) from a master whose date field is German text: the office writes it with
+    German names and German order."""
+    _, _, title_only = layouts
+    s = deck.slide(title_only)
+    deck.title(s, "Datum")
+    s.IsDateTimeVisible = True
+    s.IsDateTimeFixed = False
+    s.DateTimeFormat = 3 | (3 << 4)  # the long date, then HH:MM
+    german = uno.createUnoStruct("com.sun.star.lang.Locale", "de", "DE", "")
+    master = s.MasterPage
+    for i in range(master.Count):
+        shape = master.getByIndex(i)
+        if shape.ShapeType.endswith("DateTimeShape"):
+            shape.CharLocale = german
+            shape.Position = uno.createUnoStruct("com.sun.star.awt.Point", 1270, 17145)
+            shape.Size = uno.createUnoStruct("com.sun.star.awt.Size", 15240, 1270)
+    return deck, {}
+
+
 def build_long(deck, layouts, count=300):
     """`count` slides numbered in their titles; the last one builds a box with a wipe."""
     _, _, title_only = layouts

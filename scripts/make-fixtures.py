@@ -17,7 +17,9 @@ Writes, from the checkout's root:
       (fixture_objectmodel.py; "make-fixtures.py objectmodel" makes only these)
   tests/fixtures/decks/animated.pptx  five slides with click builds, transitions, a slide
       sound and a link; long.pptx  300 slides, the last one building behind a mask
-      (fixture_animated.py; "make-fixtures.py animated" makes only these two)
+      (fixture_animated.py; "make-fixtures.py animated" makes only these two);
+      footers.{odp,pptx}  footers, dates and numbers; footers-de.odp  the current date
+      from a German date field ("make-fixtures.py footer-language" makes only this)
   tests/fixtures/decks/sound-linked.{odp,pptx} with sound-linked.wav, sound-mp3.{odp,pptx}
       a slide sound linked to a WAVE file beside the decks, and an embedded MP3
       (fixture_sounds.py; "make-fixtures.py sounds" makes only these)
@@ -46,8 +48,8 @@ import zipfile
 import uno
 from com.sun.star.awt import Point, Size
 
-from fixture_animated import (add_builds, add_click_links, build_animated, build_footers,
-                              build_long, embed_sounds)
+from fixture_animated import (add_builds, add_click_links, build_animated, build_footer_language,
+                              build_footers, build_long, embed_sounds)
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
 from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
@@ -274,6 +276,7 @@ def make_pipeline_picture(path):
 W43, H43 = 25400, 19050  # 10 x 7.5 in
 W169, H169 = 28000, 15750
 FOOTER_DECKS = ("footers.odp", "footers.pptx")
+FOOTER_LANGUAGE_DECK = "footers-de.odp"
 
 # What the fixture deck holds, checked after every save: per slide (hidden, advance s).
 FIXTURE_SLIDES = [(False, 0), (False, 0), (False, 2.0), (False, 3.5), (True, 0), (False, 0)]
@@ -422,7 +425,28 @@ def make_animation_decks(office, work):
         got = read_back(office, os.path.join(DECKS, name))
         lines.append("%s\t%d\t-\tfooters, dates and numbers; hidden on slide 3" % (name, len(got)))
     deck.close()
+    lines.append(make_footer_language_deck(office))
     return lines
+
+
+def make_footer_language_deck(office):
+    """Writes the deck whose current date is German; returns its manifest line."""
+    deck, _ = build_footer_language(Deck(office, W43, H43),
+                                    (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY))
+    path = os.path.join(DECKS, FOOTER_LANGUAGE_DECK)
+    deck.save(path)
+    deck.close()
+    got = read_back(office, path)
+    return "%s\t%d\t-\tthe current date from a German date field" % (FOOTER_LANGUAGE_DECK, len(got))
+
+
+def main_footer_language():
+    office = Office("lvfixtures")
+    try:
+        replace_manifest_lines([make_footer_language_deck(office)])
+    finally:
+        office.close()
+    return 0
 
 
 def main_animated():
@@ -437,7 +461,7 @@ def main_animated():
     path = os.path.join(DECKS, "manifest.tsv")
     with open(path) as f:
         kept = [line for line in f.read().splitlines()
-                if line.split("\t")[0] not in ("animated.pptx", "long.pptx") + FOOTER_DECKS]
+                if line.split("\t")[0] not in ("animated.pptx", "long.pptx", FOOTER_LANGUAGE_DECK) + FOOTER_DECKS]
     with open(path, "w") as f:
         f.write("\n".join(kept + lines) + "\n")
     print("\n".join(lines))
@@ -504,6 +528,8 @@ def main():
         return main_sounds()
     if sys.argv[1:] == ["objectmodel"]:
         return main_objectmodel()
+    if sys.argv[1:] == ["footer-language"]:
+        return main_footer_language()
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")

@@ -106,8 +106,11 @@ bool ValueOf(const SlideInfo& slide, int placeholderType, const std::tm& now, st
             value = std::to_string(slide.SlideNumber);
             return items.SlideNumber.Visible != 0;
         case office::ppPlaceholderDate:
-            value = items.DateAndTime.UseFormat != 0 ? FormatDateTime(items.DateAndTime.Format, now)
-                                                     : items.DateAndTime.Text;
+            // A current date as the office writes it; formatted here when the office
+            // gave no text.
+            value = items.DateAndTime.UseFormat != 0 && items.DateAndTime.Text.empty()
+                        ? FormatDateTime(items.DateAndTime.Format, now)
+                        : items.DateAndTime.Text;
             return items.DateAndTime.Visible != 0;
         default:
             return false;

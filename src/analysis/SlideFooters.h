@@ -17,7 +17,8 @@ std::string FormatDateTime(int format, const std::tm& when);
 // slide's own values: a copy of each of the master's footer, date and number placeholders
 // whose item the slide shows (and only when the slide shows its master's shapes), placed
 // under the slide's own shapes, its text fields replaced by the slide's footer text, its
-// date (the fixed text, or `now` in the slide's format) or its number. The slide's own
+// date (its text, or, when the office gave no text for a current date, `now` in the
+// slide's format) or its number. The slide's own
 // number placeholders show its number as well. Replaced runs are placed by their new
 // width within the box of the text they replace, as their paragraph aligns; their
 // characters are registered with their fonts.

@@ -8,7 +8,8 @@
 namespace lv {
 
 struct HeaderFooterInfo {
-    std::string Text;   // when visible; of DateAndTime: its fixed text
+    std::string Text;   // when visible; of DateAndTime: its fixed text, or the
+                        // current one as the office writes it
     int UseFormat = 0;  // DateAndTime only, when visible
     int Format = 0;     // DateAndTime only, when visible: the office's DateTimeFormat
     int Visible = 0;

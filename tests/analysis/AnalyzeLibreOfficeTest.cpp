@@ -199,6 +199,37 @@ TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
     }
 }
 
+// A current date is written as the office writes it, in the language of the master's date
+// field: German names and order here (the long date, then hours and minutes).
+TEST(AnalyzeFooters, ACurrentDateIsWrittenInItsFieldsLanguage) {
+    auto reports = ReportLog::Install();
+    PresentationModel model;
+    InitFallbackFonts(model);
+    ProgressLog progress;
+    JobTempFolder temp;
+    PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
+    const std::tm before = Today();
+    ASSERT_EQ(analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/footers-de.odp", model), 1);
+    const std::tm after = Today();
+    ASSERT_EQ(model.slides.size(), 1u);
+    auto german = [](const std::tm& when) {
+        static const char* const days[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
+                                           "Donnerstag", "Freitag", "Samstag"};
+        static const char* const months[] = {"Januar",    "Februar", "März",     "April",
+                                             "Mai",       "Juni",    "Juli",     "August",
+                                             "September", "Oktober", "November", "Dezember"};
+        char text[96];
+        std::snprintf(text, sizeof text, "%s, %d. %s %d %02d:%02d", days[when.tm_wday],
+                      when.tm_mday, months[when.tm_mon], when.tm_year + 1900, when.tm_hour,
+                      when.tm_min);
+        return std::string(text);
+    };
+    const std::vector<std::string> shown = FooterTexts(model.slides[0]);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0] == german(before) || shown[0] == german(after)) << shown[0];
+    SetReportSink(nullptr);
+}
+
 // A page's background that no plain colour shows (a gradient of the slide's own here) is
 // drawn by the office into a picture of the page's size.
 TEST(AnalyzeBackgrounds, AGradientBackgroundIsDrawn) {
@@ -221,7 +252,6 @@ TEST(AnalyzeBackgrounds, AGradientBackgroundIsDrawn) {
     EXPECT_NEAR(background.exportTop, 0, 1);
     SetReportSink(nullptr);
 }
-
 
 // Bullets and list numbers as the office laid them out, through the analysis, the font
 // capture and the text composition: every label is drawn once, with its own text at its

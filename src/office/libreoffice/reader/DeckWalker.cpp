@@ -15,6 +15,7 @@
 #include <com/sun/star/uno/RuntimeException.hpp>
 
 #include "office/ObjectModelValues.h"
+#include "office/libreoffice/reader/CurrentDate.h"
 #include "office/libreoffice/reader/UnoProps.h"
 #include "office/libreoffice/reader/Walk.h"
 #include "office/snapshot/EffectCodes.h"
@@ -86,14 +87,19 @@ int32_t LayoutOf(sal_Int16 layout) {
     }
 }
 
-void ReadHeadersFooters(const Props& page, snapshot::HeadersFootersRecord& record) {
+// A page's footer, date, number and header. A current date's text is the one the page
+// shows now, written in the language of its master's date field.
+void ReadHeadersFooters(const Props& page, const uno::Reference<drawing::XDrawPage>& master,
+                        CurrentDate& today, snapshot::HeadersFootersRecord& record) {
     record.footer.visible = Tri(Prop<sal_Bool>(page, "IsFooterVisible", false));
     record.footer.text = PropText(page, "FooterText");
     record.dateAndTime.visible = Tri(Prop<sal_Bool>(page, "IsDateTimeVisible", false));
     const bool fixed = Prop<sal_Bool>(page, "IsDateTimeFixed", false);
     record.dateAndTime.useFormat = Tri(!fixed);
-    record.dateAndTime.text = PropText(page, "DateTimeText");
     record.dateAndTime.format = Prop<sal_Int32>(page, "DateTimeFormat", 0);
+    record.dateAndTime.text = fixed
+                                  ? PropText(page, "DateTimeText")
+                                  : today.Text(record.dateAndTime.format, DateFieldLocale(master));
     record.slideNumber.visible = Tri(Prop<sal_Bool>(page, "IsPageNumberVisible", false));
     record.header.visible = Tri(Prop<sal_Bool>(page, "IsHeaderVisible", false));
     record.header.text = PropText(page, "HeaderText");
@@ -227,6 +233,7 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
                                 const uno::Reference<uno::XComponentContext>& context,
                                 const WalkOptions& options) {
     snapshot::DeckSnapshot deck;
+    CurrentDate today(options.services);
     TextLayoutCache textLayout;
     if (options.textLayout)
         textLayout.services = options.services;
@@ -277,7 +284,7 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             throw uno::RuntimeException("master \"" + named->getName() + "\": " + e.Message);
         }
         ReadBackground(props, -1 - m, master.width, master.height, master.background);
-        ReadHeadersFooters(props, master.headersFooters);
+        ReadHeadersFooters(props, page, today, master.headersFooters);
         ReadColorScheme(master);
     }
     if (!deck.masters.empty()) {
@@ -344,7 +351,9 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             if (own)
                 slide.background = background;
             slide.transition = ReadTransition(props, ooxml);
-            ReadHeadersFooters(props, slide.headersFooters);
+            const size_t m = static_cast<size_t>(slide.master);
+            ReadHeadersFooters(props, m < masters.size() ? masters[m] : nullptr, today,
+                               slide.headersFooters);
             uno::Reference<presentation::XPresentationPage> presentationPage(page, uno::UNO_QUERY);
             if (presentationPage.is()) {
                 uno::Reference<drawing::XDrawPage> notes = presentationPage->getNotesPage();

@@ -639,13 +639,6 @@ void ReadTextFrameProps(const Props& props, snapshot::TextFrameRecord& frame) {
 
 }  // namespace
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-static std::string ServiceOf(const uno::Reference<drawing::XShape>& shape) {
-    return Utf8(shape->getShapeType());
-}
-#pragma GCC diagnostic pop
-
 void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
                 const std::vector<int32_t>& path, std::vector<ShapeRecord>& out) {
     const sal_Int32 count = shapes->getCount();

@@ -5,6 +5,7 @@
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/uno/Any.hxx>
 #include <rtl/ustring.hxx>
 
@@ -36,6 +37,15 @@ inline std::string PropText(const css::uno::Reference<css::beans::XPropertySet>&
                             const char* name) {
     return Utf8(Prop<rtl::OUString>(object, name));
 }
+
+// The shape's service name ("com.sun.star.presentation.DateTimeShape", ...), which its
+// supportsService does not always answer to.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+inline std::string ServiceOf(const css::uno::Reference<css::drawing::XShape>& shape) {
+    return Utf8(shape->getShapeType());
+}
+#pragma GCC diagnostic pop
 
 // 1/100 mm to points.
 inline float Points(double hundredthsOfMm) {
