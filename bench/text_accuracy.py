@@ -61,7 +61,7 @@ from lo_office import file_url, props  # noqa: E402
 SAMPLES = os.path.join(os.path.dirname(ROOT), "shared", "samples")
 DEFAULT_DECKS = [os.path.join(ROOT, "tests", "fixtures", "decks", n)
                  for n in ("textlayout.pptx", "textlayout.odp", "animated.pptx",
-                           "righttoleft.odp")] + \
+                           "righttoleft.odp", "vertical.pptx")] + \
                 [os.path.join(ROOT, "examples", "example.pptx")]
 DEFAULT_SAMPLES = ["poi-bullets.ppt", "poi-slide_master.ppt", "unstructured-eng_spa_mult.ppt",
                    "formatcorpus-ecdl_paris.ppt", "poi-PPT95.ppt", "poi-54880_chinese.ppt",

@@ -29,6 +29,8 @@ Writes, from the checkout's root:
       (fixture_textlayout.py)
   tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
+  tests/fixtures/decks/vertical.pptx  CJK and Latin text written top to bottom, and a box of
+      CJK text turned by 90 degrees (fixture_vertical.py)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -55,6 +57,7 @@ from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
+from fixture_vertical import build_vertical
 from lo_office import Office, file_url, props
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -548,6 +551,7 @@ def main():
         make_outline_decks(office)
         build_textlayout(office, DECKS)
         build_righttoleft(office, DECKS)
+        build_vertical(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))
         deck.close()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the movies that righttoleft.test.mjs plays, for each right-to-left fixture deck
-# in a folder named after its type (odp/, pptx/): lumivane-convert --keep-animations's
+# in a folder named after its type (odp/, pptx/), and for the vertical-text deck in
+# vertical/: lumivane-convert --keep-animations's
 # movie (native text), and under office/ the slide-image engine's movie at 960x720 and
 # JPEG quality 100 (LibreOffice's own drawing of the slide, at the size the native movie
 # is shown at).
@@ -18,3 +19,9 @@ for type in odp pptx; do
   "$convert" --defaults --quiet --quality 100 --size 960x720 --output-dir "$movies/$type/office" \
     "$decks/righttoleft.$type"
 done
+# Vertical text: the .pptx only (see tests/fixtures/decks/README.md).
+mkdir -p "$movies/vertical/office"
+"$convert" --defaults --quiet --keep-animations --output-dir "$movies/vertical" \
+  "$decks/vertical.pptx"
+"$convert" --defaults --quiet --quality 100 --size 960x720 --output-dir "$movies/vertical/office" \
+  "$decks/vertical.pptx"

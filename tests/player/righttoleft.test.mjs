@@ -1,12 +1,13 @@
-// Right-to-left text as Ruffle draws it: the movies lumivane-convert --keep-animations
-// made of the right-to-left fixture decks (Hebrew, Arabic wrapped over three lines, a
-// right-to-left paragraph with a Latin word and digits, a left-to-right one with a Hebrew
-// word, Arabic with lam-alef ligatures and a word drawn in two colours), against
-// LibreOffice's own drawing of the same slide (the slide-image engine's picture, shown at
-// the same size; see righttoleft-decks.sh). On every line of text the words stand where
-// LibreOffice has them, in its order, and their ink is LibreOffice's: Arabic letters
-// joined, not side by side in their isolated forms, and no run drawn in its text's order
-// instead of from its right end.
+// Right-to-left and vertical text as Ruffle draws it: the movies lumivane-convert
+// --keep-animations made of the right-to-left fixture decks (Hebrew, Arabic wrapped over
+// three lines, a right-to-left paragraph with a Latin word and digits, a left-to-right one
+// with a Hebrew word, Arabic with lam-alef ligatures and a word drawn in two colours) and
+// of the vertical-text deck (CJK and Latin written top to bottom, CJK in a box turned by
+// 90 degrees), against LibreOffice's own drawing of the same slide (the slide-image
+// engine's picture, shown at the same size; see righttoleft-decks.sh). On every line (or
+// column) of text the words stand where LibreOffice has them, in its order, and their ink
+// is LibreOffice's: Arabic letters joined, not side by side in their isolated forms, and
+// no run drawn in its text's order instead of from its right end.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -93,6 +94,16 @@ function overlap(office, shown, band, dx, dy) {
   return either ? both / either : 1;
 }
 
+// The picture turned a quarter (its columns become rows), so that columns of vertical text
+// read as lines and their characters as words.
+function transposed(p) {
+  const ink = new Uint8Array(p.width * p.height);
+  for (let y = 0; y < p.height; y++) {
+    for (let x = 0; x < p.width; x++) ink[x * p.height + y] = p.ink[y * p.width + x];
+  }
+  return { width: p.height, height: p.width, ink };
+}
+
 function bestOverlap(office, shown, band) {
   let best = 0;
   for (let dy = -1; dy <= 1; dy++) {
@@ -101,7 +112,7 @@ function bestOverlap(office, shown, band) {
   return best;
 }
 
-describe("right-to-left text in Ruffle", () => {
+describe("right-to-left and vertical text in Ruffle", () => {
   const player = usePlayer();
 
   for (const type of ["odp", "pptx"]) {
@@ -115,26 +126,43 @@ describe("right-to-left text in Ruffle", () => {
       fs.writeFileSync(path.join(moviesFolder(), type, "office.png"), officeShot.toPng());
       fs.writeFileSync(path.join(moviesFolder(), type, "shown.png"), shownShot.toPng());
 
-      const office = inkOf(officeShot);
-      const shown = inkOf(shownShot);
-      const bands = lines(office);
       // Hebrew; Arabic on three lines; the mixed line; the Latin line; Arabic with
       // lam-alef ligatures and a word whose end is red.
-      assert.equal(bands.length, 7, `lines of LibreOffice's drawing: ${JSON.stringify(bands)}`);
-      for (const line of bands) {
-        // A little room above and below for a baseline one pixel off.
-        const band = { top: line.top - 2, bottom: line.bottom + 2 };
-        const where = `line at rows ${line.top}..${line.bottom}`;
-        const expected = words(office, band);
-        const drawn = words(shown, band);
-        assert.equal(drawn.length, expected.length, `${where}: words ${JSON.stringify(drawn)}, LibreOffice's ${JSON.stringify(expected)}`);
-        for (let k = 0; k < expected.length; k++) {
-          const off = Math.max(Math.abs(drawn[k].left - expected[k].left), Math.abs(drawn[k].right - expected[k].right));
-          assert.ok(off <= EDGE, `${where}, word ${k} from the left: ${JSON.stringify(drawn[k])}, LibreOffice's ${JSON.stringify(expected[k])}`);
-        }
-        const shared = bestOverlap(office, shown, band);
-        assert.ok(shared >= OVERLAP, `${where}: ${shared.toFixed(2)} of the ink shared with LibreOffice's`);
-      }
+      compareLines(inkOf(officeShot), inkOf(shownShot), 7, "line at rows");
     });
   }
+
+  test("vertical.pptx: every column's characters where LibreOffice draws them, with its ink", async () => {
+    await player.openMovie(movie("vertical/office/vertical.swf"), WIDTH, HEIGHT);
+    const officeShot = await player.screenshot();
+    await player.openMovie(movie("vertical/vertical.swf"), WIDTH, HEIGHT);
+    await player.waitMs(300);
+    const shownShot = await player.screenshot();
+    fs.writeFileSync(path.join(moviesFolder(), "vertical", "office.png"), officeShot.toPng());
+    fs.writeFileSync(path.join(moviesFolder(), "vertical", "shown.png"), shownShot.toPng());
+    // The box turned by 90 degrees, and the vertical box's two columns (LibreOffice draws
+    // their CJK characters on their side, as the Latin ones).
+    compareLines(transposed(inkOf(officeShot)), transposed(inkOf(shownShot)), 3, "column at x");
+  });
 });
+
+// Both pictures' lines of text (`count` of them in LibreOffice's) hold the same words, their
+// ends within EDGE pixels of LibreOffice's, and share its ink.
+function compareLines(office, shown, count, what) {
+  const bands = lines(office);
+  assert.equal(bands.length, count, `lines of LibreOffice's drawing: ${JSON.stringify(bands)}`);
+  for (const line of bands) {
+    // A little room on either side for a baseline one pixel off.
+    const band = { top: line.top - 2, bottom: line.bottom + 2 };
+    const where = `${what} ${line.top}..${line.bottom}`;
+    const expected = words(office, band);
+    const drawn = words(shown, band);
+    assert.equal(drawn.length, expected.length, `${where}: words ${JSON.stringify(drawn)}, LibreOffice's ${JSON.stringify(expected)}`);
+    for (let k = 0; k < expected.length; k++) {
+      const off = Math.max(Math.abs(drawn[k].left - expected[k].left), Math.abs(drawn[k].right - expected[k].right));
+      assert.ok(off <= EDGE, `${where}, word ${k}: ${JSON.stringify(drawn[k])}, LibreOffice's ${JSON.stringify(expected[k])}`);
+    }
+    const shared = bestOverlap(office, shown, band);
+    assert.ok(shared >= OVERLAP, `${where}: ${shared.toFixed(2)} of the ink shared with LibreOffice's`);
+  }
+}
