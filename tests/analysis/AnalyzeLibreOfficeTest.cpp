@@ -155,6 +155,25 @@ std::tm Today() {
     return local;
 }
 
+// An analysis of a fixture deck through LibreOffice, with the local time before and after
+// it (a current date shows one of the two).
+struct TimedAnalysis {
+    int result = 0;
+    std::tm before{}, after{};
+};
+
+TimedAnalysis AnalyzeFixture(const std::string& deck, PresentationModel& model) {
+    InitFallbackFonts(model);
+    ProgressLog progress;
+    JobTempFolder temp;
+    PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
+    TimedAnalysis timed;
+    timed.before = Today();
+    timed.result = analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/" + deck, model);
+    timed.after = Today();
+    return timed;
+}
+
 // Footers, dates and numbers come from the master's placeholders (and in the .pptx the
 // fixed date from the slide's own), drawn with each slide's values; a slide hiding them
 // shows none. The current date is shown in the deck's format: MM/DD/YY in the .odp,
@@ -168,13 +187,9 @@ TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
         SCOPED_TRACE(c.deck);
         auto reports = ReportLog::Install();
         PresentationModel model;
-        InitFallbackFonts(model);
-        ProgressLog progress;
-        JobTempFolder temp;
-        PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
-        const std::tm before = Today();
-        ASSERT_EQ(analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/" + c.deck, model), 1);
-        const std::tm after = Today();
+        const TimedAnalysis analysis = AnalyzeFixture(c.deck, model);
+        ASSERT_EQ(analysis.result, 1);
+        const std::tm &before = analysis.before, &after = analysis.after;
         for (const auto& error : reports->Texts(ReportKind::Error))
             ADD_FAILURE() << error;
         ASSERT_EQ(model.slides.size(), 3u);
@@ -204,13 +219,8 @@ TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
 TEST(AnalyzeFooters, ACurrentDateIsWrittenInItsFieldsLanguage) {
     auto reports = ReportLog::Install();
     PresentationModel model;
-    InitFallbackFonts(model);
-    ProgressLog progress;
-    JobTempFolder temp;
-    PresentationAnalyzer analyzer(office::LibreOfficeFactory(), progress.Callback(), temp);
-    const std::tm before = Today();
-    ASSERT_EQ(analyzer.Analyze(SourceDir() + "/tests/fixtures/decks/footers-de.odp", model), 1);
-    const std::tm after = Today();
+    const TimedAnalysis analysis = AnalyzeFixture("footers-de.odp", model);
+    ASSERT_EQ(analysis.result, 1);
     ASSERT_EQ(model.slides.size(), 1u);
     auto german = [](const std::tm& when) {
         static const char* const days[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
@@ -226,7 +236,8 @@ TEST(AnalyzeFooters, ACurrentDateIsWrittenInItsFieldsLanguage) {
     };
     const std::vector<std::string> shown = FooterTexts(model.slides[0]);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0] == german(before) || shown[0] == german(after)) << shown[0];
+    EXPECT_TRUE(shown[0] == german(analysis.before) || shown[0] == german(analysis.after))
+        << shown[0];
     SetReportSink(nullptr);
 }
 

@@ -122,10 +122,15 @@ describe("animated movies in Ruffle", () => {
     }
     for (const area of areas) {
       const before = player.dialogs().length;
-      await player.click(area.x, area.y);
-      // The player raises the dialog a little later on a busy machine.
-      for (let waited = 0; waited < 5000 && player.dialogs().length === before; waited += 100)
-        await player.waitMs(100);
+      // The player raises the dialog a little later on a busy machine. There, a click that
+      // follows the dialog of the one before is also lost now and then (2 of 3 runs beside
+      // two busy processes; likely the dialog, which only this harness raises, blocking the
+      // page between the press and its release): it is clicked again when no dialog came.
+      for (let attempt = 0; attempt < 3 && player.dialogs().length === before; attempt++) {
+        await player.click(area.x, area.y);
+        for (let waited = 0; waited < 5000 && player.dialogs().length === before; waited += 100)
+          await player.waitMs(100);
+      }
       await player.waitMs(300);
       const raised = player.dialogs().slice(before);
       assert.equal(raised.length, 1, `${area.address} at ${area.x},${area.y}: ${JSON.stringify(raised)}`);

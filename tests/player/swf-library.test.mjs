@@ -105,18 +105,26 @@ describe("SWF library in Ruffle", () => {
   });
 
   test("a timed frame action plays on after its delay, once per frame", async () => {
-    await player.openMovie(movie("timed.swf"), 160, 120);
-    await player.waitForTraces(6);
-    const traces = await player.traces();
-    assert.deepEqual(traces.filter((t, i) => i % 2 === 0), ["frame 1", "frame 2", "frame 3"]);
     // Each frame traces the movie's own clock (getTimer) as it runs. The page's clock
     // would not do: on a loaded machine a stalled tick delivers traces late and then
-    // together, so their arrival times say little about the delays between frames.
-    const times = traces.filter((t, i) => i % 2 === 1).map(Number);
-    for (const i of [1, 2]) {
-      const gap = times[i] - times[i - 1];
-      assert.ok(gap >= 450, `frame ${i + 1} ran ${gap} ms after frame ${i}, before the 500 ms delay`);
+    // together, so their arrival times say little about the delays between frames. Even
+    // the movie's clock can be read late within a stalled tick (a gap of 184 ms was seen
+    // while other tests ran), so the movie is played again, at most three times, until
+    // one play shows both delays; a timer that does not wait fails every play.
+    const gapsOfPlays = [];
+    for (let play = 0; play < 3; play++) {
+      await player.openMovie(movie("timed.swf"), 160, 120);
+      await player.waitForTraces(6);
+      const traces = await player.traces();
+      assert.deepEqual(traces.filter((t, i) => i % 2 === 0), ["frame 1", "frame 2", "frame 3"]);
+      const times = traces.filter((t, i) => i % 2 === 1).map(Number);
+      const gaps = [times[1] - times[0], times[2] - times[1]];
+      gapsOfPlays.push(gaps);
+      if (gaps.every((gap) => gap >= 450)) break;
     }
+    const last = gapsOfPlays[gapsOfPlays.length - 1];
+    assert.ok(last.every((gap) => gap >= 450),
+      `frames 2 and 3 ran before the 500 ms delay (ms after the frame before, per play): ${JSON.stringify(gapsOfPlays)}`);
     assert.equal(await shownFrame(3), 3);
     // The interval was cleared: another play() on the last frame would wrap to frame 1.
     await player.waitMs(1200);
