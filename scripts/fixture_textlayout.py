@@ -210,11 +210,11 @@ def _bullet_char(shape):
         paragraph.NumberingRules = rules
 
 
-def save_and_close(doc, decks, stem):
-    """Saves `doc` as DECKS/STEM.odp and .pptx (each written whole, then renamed), then
-    closes it."""
+def save_and_close(doc, decks, stem, filters=FILTERS):
+    """Saves `doc` as DECKS/STEM.odp and .pptx, or in the `filters` given (each written
+    whole, then renamed), then closes it."""
     try:
-        for ext, filter_name in FILTERS.items():
+        for ext, filter_name in filters.items():
             path = os.path.join(decks, stem + ext)
             tmp = path + ".part"
             doc.storeToURL(file_url(tmp), props(FilterName=filter_name, Overwrite=True))

@@ -21,8 +21,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fixture_textlayout import enum, text_box  # noqa: E402
-from lo_office import Office, file_url, props  # noqa: E402
+from fixture_textlayout import FILTERS, enum, save_and_close, text_box  # noqa: E402
+from lo_office import Office  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DECKS = os.path.join(ROOT, "tests", "fixtures", "decks")
@@ -49,15 +49,7 @@ def build(office):
 
 
 def build_vertical(office, decks=DECKS):
-    doc = build(office)
-    try:
-        path = os.path.join(decks, "vertical.pptx")
-        tmp = path + ".part"
-        doc.storeToURL(file_url(tmp),
-                       props(FilterName="Impress MS PowerPoint 2007 XML", Overwrite=True))
-        os.replace(tmp, path)
-    finally:
-        doc.close(True)
+    save_and_close(build(office), decks, "vertical", {".pptx": FILTERS[".pptx"]})
 
 
 if __name__ == "__main__":
