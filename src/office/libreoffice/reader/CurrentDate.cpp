@@ -34,17 +34,16 @@ int64_t DayNumber(int64_t year, int64_t month, int64_t day) {
 
 }  // namespace
 
-CurrentDate::CurrentDate(uno::Reference<uno::XComponentContext> services)
-    : services_(std::move(services)) {
+CurrentDate::CurrentDate(const uno::Reference<uno::XComponentContext>& services) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     time_ = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
-    if (!services_.is())
+    if (!services.is())
         return;
     try {
-        formats_ = util::NumberFormatsSupplier::createWithDefaultLocale(services_);
-        formatter_ = util::NumberFormatter::create(services_);
+        formats_ = util::NumberFormatsSupplier::createWithDefaultLocale(services);
+        formatter_ = util::NumberFormatter::create(services);
         formatter_->attachNumberFormatsSupplier(formats_);
         util::Date nullDate(30, 12, 1899);
         uno::Reference<beans::XPropertySet> settings = formats_->getNumberFormatSettings();

@@ -20,7 +20,7 @@ namespace css = com::sun::star;
 // same moment.
 class CurrentDate {
 public:
-    explicit CurrentDate(css::uno::Reference<css::uno::XComponentContext> services);
+    explicit CurrentDate(const css::uno::Reference<css::uno::XComponentContext>& services);
 
     // The date and time for `format` in `locale`'s formats (an empty locale: the
     // office's); empty when the office cannot format them.
@@ -30,7 +30,6 @@ private:
     int32_t DateKey(int32_t style, const css::lang::Locale& locale);
     int32_t TimeKey(int32_t style, const css::lang::Locale& locale);
 
-    css::uno::Reference<css::uno::XComponentContext> services_;
     css::uno::Reference<css::util::XNumberFormatsSupplier> formats_;
     css::uno::Reference<css::util::XNumberFormatter2> formatter_;
     std::map<std::string, int32_t> addedKeys_;  // formats added, by language

@@ -87,19 +87,21 @@ int32_t LayoutOf(sal_Int16 layout) {
     }
 }
 
-// A page's footer, date, number and header. A current date's text is the one the page
-// shows now, written in the language of its master's date field.
+// A page's footer, date, number and header. A current date the page shows has the text
+// the page shows now, written in the language of its master's date field (looked up only
+// then: most pages show no date).
 void ReadHeadersFooters(const Props& page, const uno::Reference<drawing::XDrawPage>& master,
                         CurrentDate& today, snapshot::HeadersFootersRecord& record) {
     record.footer.visible = Tri(Prop<sal_Bool>(page, "IsFooterVisible", false));
     record.footer.text = PropText(page, "FooterText");
-    record.dateAndTime.visible = Tri(Prop<sal_Bool>(page, "IsDateTimeVisible", false));
+    const bool shown = Prop<sal_Bool>(page, "IsDateTimeVisible", false);
+    record.dateAndTime.visible = Tri(shown);
     const bool fixed = Prop<sal_Bool>(page, "IsDateTimeFixed", false);
     record.dateAndTime.useFormat = Tri(!fixed);
     record.dateAndTime.format = Prop<sal_Int32>(page, "DateTimeFormat", 0);
-    record.dateAndTime.text = fixed
-                                  ? PropText(page, "DateTimeText")
-                                  : today.Text(record.dateAndTime.format, DateFieldLocale(master));
+    record.dateAndTime.text = shown && !fixed
+                                  ? today.Text(record.dateAndTime.format, DateFieldLocale(master))
+                                  : PropText(page, "DateTimeText");
     record.slideNumber.visible = Tri(Prop<sal_Bool>(page, "IsPageNumberVisible", false));
     record.header.visible = Tri(Prop<sal_Bool>(page, "IsHeaderVisible", false));
     record.header.text = PropText(page, "HeaderText");
