@@ -31,6 +31,8 @@ Writes, from the checkout's root:
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
   tests/fixtures/decks/vertical.pptx  CJK and Latin text written top to bottom, and a box of
       CJK text turned by 90 degrees (fixture_vertical.py)
+  tests/fixtures/decks/password.odp  twelve.pptx saved with the password "secret"
+      ("make-fixtures.py password" makes only this)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -443,6 +445,36 @@ def make_footer_language_deck(office):
     return "%s\t%d\t-\tthe current date from a German date field" % (FOOTER_LANGUAGE_DECK, len(got))
 
 
+PASSWORD_DECK = "password.odp"
+
+
+def make_password_deck(office):
+    """Writes twelve.pptx again, protected by a password; returns its manifest line."""
+    # (LibreOffice 7.4 encrypts ODF on export with a password, but writes OOXML in clear.)
+    doc = office.load(os.path.join(DECKS, "twelve.pptx"))
+    path = os.path.join(DECKS, PASSWORD_DECK)
+    doc.storeToURL(file_url(path), props(FilterName="impress8", Password="secret",
+                                         Overwrite=True))
+    doc.close(True)
+    # Without its password the deck must not open.
+    try:
+        office.load(path).close(True)
+    except Exception:
+        pass
+    else:
+        raise RuntimeError(path + " opened without its password")
+    return "%s\t-\t-\ttwelve.pptx with the password \"secret\"" % PASSWORD_DECK
+
+
+def main_password():
+    office = Office("lvfixtures")
+    try:
+        replace_manifest_lines([make_password_deck(office)])
+    finally:
+        office.close()
+    return 0
+
+
 def main_footer_language():
     office = Office("lvfixtures")
     try:
@@ -533,6 +565,8 @@ def main():
         return main_objectmodel()
     if sys.argv[1:] == ["footer-language"]:
         return main_footer_language()
+    if sys.argv[1:] == ["password"]:
+        return main_password()
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")
@@ -557,6 +591,7 @@ def main():
         deck.close()
         animation_lines = make_animation_decks(office, work)
         sound_lines = sound_decks(office, work)
+        password_line = make_password_deck(office)
 
         expected = {"fixture" + ext: FIXTURE_SLIDES
                     for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp")}
@@ -584,6 +619,7 @@ def main():
         f.write(data[:len(data) // 2])
     manifest.extend(animation_lines)
     manifest.extend(sound_lines)
+    manifest.append(password_line)
     manifest.append("not-a-presentation.ppt\t-\t-\tplain text")
     manifest.append("truncated.pptx\t-\t-\tfirst %d of %d bytes of fixture.pptx"
                     % (len(data) // 2, len(data)))

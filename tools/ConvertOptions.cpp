@@ -7,6 +7,8 @@ namespace lv {
 namespace {
 
 constexpr int kMaxJobs = 64;
+constexpr int kMaxRestartAfter = 1000000;
+constexpr int kMaxOfficeMemoryMiB = 1048576;
 
 // A whole decimal number within [lower, upper], nothing else.
 std::optional<int32_t> ParseInteger(const std::string& text, int32_t lower, int32_t upper) {
@@ -170,6 +172,20 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             if (!jobs)
                 return bad("use a number 1.." + std::to_string(kMaxJobs));
             options.jobs = *jobs;
+        } else if (name == "--restart-after") {
+            if (!takesValue("a number"))
+                return std::nullopt;
+            options.restartAfter = ParseInteger(value, 0, kMaxRestartAfter);
+            if (!options.restartAfter)
+                return bad("use a number 0.." + std::to_string(kMaxRestartAfter) + " (0: never)");
+        } else if (name == "--office-memory-limit") {
+            if (!takesValue("a size in MiB"))
+                return std::nullopt;
+            std::optional<int32_t> limit = ParseInteger(value, 0, kMaxOfficeMemoryMiB);
+            if (!limit)
+                return bad("use a number of MiB 0.." + std::to_string(kMaxOfficeMemoryMiB) +
+                           " (0: no limit)");
+            options.officeMemoryLimitMiB = *limit;
         } else if (name == "--quiet" || name == "-q") {
             if (!flag(options.quiet))
                 return std::nullopt;
@@ -237,6 +253,8 @@ ConversionSettings ApplyConvertOptions(ConversionSettings s, const ConvertOption
         s.NoPrint = 1;
     if (options.blankEnd)
         s.BlankEnd = 1;
+    if (options.restartAfter)
+        s.RestartAfter = *options.restartAfter;
     s.OpenDest = options.open ? 1 : 0;
     return s;
 }
@@ -283,7 +301,14 @@ std::string ConvertUsage() {
            "                         --player-page; without FILE, show the folder as it is)\n"
            "  --open                 open the output folder when done\n"
            "  --defaults             ignore the stored settings\n"
-           "  -j, --jobs N           convert N decks at once (default 1)\n"
+           "  -j, --jobs N           convert N decks at once (default 1), each job with an\n"
+           "                         office kept running from one deck to the next\n"
+           "      --restart-after N  start a fresh office after N decks (default 50,\n"
+           "                         0: never); it is also replaced after a deck that\n"
+           "                         failed\n"
+           "      --office-memory-limit MIB\n"
+           "                         replace an office whose memory passes MIB after its\n"
+           "                         deck (default 1536, 0: no limit)\n"
            "  -q, --quiet            print errors only\n"
            "  -h, --help             show this text\n"
            "      --version          show the version\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct ConvertOptions {
     bool open = false;
     bool defaults = false;
     int jobs = 1;
+    std::optional<int32_t> restartAfter;  // RestartAfter
+    int64_t officeMemoryLimitMiB = 1536;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
     };
     hooks.stopRequested = Interrupted;
     hooks.parallelJobs = options->jobs;
+    hooks.officeMemoryLimitMiB = options->officeMemoryLimitMiB;
     lv::ConversionSummary summary = lv::ConvertAll(files, settings, hooks);
     progress.Finish();
 

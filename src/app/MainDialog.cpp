@@ -123,9 +123,10 @@ void MainDialog::Convert() {
     // event loop until the conversion is over.
     ConversionHooks hooks = hooks_;
     hooks.parallelJobs = 1;
-    if (!hooks.startOffice) {
-        hooks.startOffice = [] {
-            std::unique_ptr<office::Application> office = office::LibreOfficeFactory()();
+    if (!hooks.startOffice && !hooks.startWarmOffice) {
+        // One office serves the whole list, deck after deck, and ends with it.
+        hooks.startWarmOffice = [] {
+            std::unique_ptr<office::ReusableOffice> office = office::ReusableLibreOffice()();
             // The office runtime may have put its own crash handlers in front of ours.
             RecheckCrashReport();
             return office;

@@ -24,6 +24,7 @@ struct ConversionSettings {
     int32_t JpgQlt = 75;         // JPEG quality, 0..100
     int32_t BgColor = 0;         // background colour, 0x00BBGGRR (red in the low byte)
     int32_t PlayerPage = 0;      // 1: also write NAME.html, which plays the movie through Ruffle
+    int32_t RestartAfter = 50;   // decks one office converts before a fresh one; 0: no limit
 };
 
 bool operator==(const ConversionSettings& a, const ConversionSettings& b);

@@ -1,12 +1,15 @@
 #include "core/ConvertAll.h"
 
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "core/ConvertKeepingAnimations.h"
 #include "core/ConvertSlideImages.h"
 #include "core/OpenFolder.h"
 #include "core/ParallelJobs.h"
 #include "core/UniqueOutputNames.h"
+#include "office/LibreOfficeApplication.h"
 #include "platform/Report.h"
 
 namespace lv {
@@ -18,7 +21,7 @@ struct SilentProgress : ProgressCallback {
 };
 
 JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
-                      const ConversionHooks& hooks) {
+                      const ConversionHooks& hooks, const office::ApplicationFactory& startOffice) {
     ReportScope scope(job.sourcePath);
     if (!renamed.empty())
         ReportError(renamed, ReportKind::Warning);
@@ -30,9 +33,9 @@ JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
 
     JobOutcome outcome;
     if (job.KeepAnimations) {
-        outcome = ConvertKeepingAnimations(job, *progress, hooks.startOffice);
+        outcome = ConvertKeepingAnimations(job, *progress, startOffice);
     } else {
-        outcome = ConvertSlideImages(job, *progress, hooks.startOffice);
+        outcome = ConvertSlideImages(job, *progress, startOffice);
     }
     // Any error reported on the way (a page that could not be written, a temporary
     // folder that would not go) fails the deck, whatever the engine returned.
@@ -41,6 +44,46 @@ JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
     progress.reset();  // the window goes (and the main window comes back) before the next job
     return outcome;
 }
+
+// The job slots of a run: a job takes an idle slot (or a new one, so there are never more
+// slots than jobs running at once) and gives it back when it is done.
+class SlotPool {
+public:
+    SlotPool(const ConversionHooks& hooks, const ConversionSettings& settings) {
+        policy_.restartAfter = settings.RestartAfter > 0 ? settings.RestartAfter : 0;
+        policy_.memoryLimitMiB = hooks.officeMemoryLimitMiB;
+        start_ = hooks.startWarmOffice ? hooks.startWarmOffice : office::ReusableLibreOffice();
+    }
+    // Ends every slot's office, all at once.
+    ~SlotPool() {
+        std::vector<std::thread> enders;
+        for (auto& slot : idle_) {
+            office::OfficeSlot* owned = slot.release();
+            enders.emplace_back([owned] { delete owned; });
+        }
+        for (std::thread& ender : enders)
+            ender.join();
+    }
+
+    std::unique_ptr<office::OfficeSlot> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (idle_.empty())
+            return std::make_unique<office::OfficeSlot>(start_, policy_);
+        auto slot = std::move(idle_.back());
+        idle_.pop_back();
+        return slot;
+    }
+    void GiveBack(std::unique_ptr<office::OfficeSlot> slot) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(std::move(slot));
+    }
+
+private:
+    office::OfficeSlotPolicy policy_;
+    office::ReusableOfficeFactory start_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<office::OfficeSlot>> idle_;
+};
 
 }  // namespace
 
@@ -63,26 +106,37 @@ ConversionSummary ConvertAll(const std::vector<std::string>& paths,
 
     std::mutex mutex;
     int started = 0;
-    RunParallelJobs(
-        jobs.size(), hooks.parallelJobs,
-        [&](size_t a, size_t b) { return JobsCollide(jobs[a], jobs[b]); },
-        [&](size_t i) {
-            {
+    {
+        SlotPool slots(hooks, settings);
+        RunParallelJobs(
+            jobs.size(), hooks.parallelJobs,
+            [&](size_t a, size_t b) { return JobsCollide(jobs[a], jobs[b]); },
+            [&](size_t i) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    ++started;
+                }
+                JobOutcome outcome;
+                if (hooks.startOffice) {
+                    outcome = ConvertJob(jobs[i], renamed[i], hooks, hooks.startOffice);
+                } else {
+                    std::unique_ptr<office::OfficeSlot> slot = slots.Take();
+                    outcome = ConvertJob(jobs[i], renamed[i], hooks, slot->Factory());
+                    slot->DeckEnded(outcome == JobOutcome::Converted);
+                    slots.GiveBack(std::move(slot));
+                }
+                if (hooks.jobFinished)
+                    hooks.jobFinished(jobs[i], outcome);
                 std::lock_guard<std::mutex> lock(mutex);
-                ++started;
-            }
-            JobOutcome outcome = ConvertJob(jobs[i], renamed[i], hooks);
-            if (hooks.jobFinished)
-                hooks.jobFinished(jobs[i], outcome);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (outcome == JobOutcome::Converted)
-                ++summary.converted;
-            if (outcome == JobOutcome::Failed)
-                ++summary.failed;
-            if (outcome == JobOutcome::Cancelled)
-                ++summary.cancelled;
-        },
-        hooks.stopRequested);
+                if (outcome == JobOutcome::Converted)
+                    ++summary.converted;
+                if (outcome == JobOutcome::Failed)
+                    ++summary.failed;
+                if (outcome == JobOutcome::Cancelled)
+                    ++summary.cancelled;
+            },
+            hooks.stopRequested);
+    }  // every slot's office ends here
     summary.notStarted = static_cast<int>(jobs.size()) - started;
 
     if (settings.OpenDest) {

@@ -71,6 +71,7 @@ void SettingsStore::Read(ConversionSettings& s) {
     s.JpgQlt = ReadInt(store, "JpgQlt", 75);
     s.BgColor = ReadInt(store, "BgColor", 0);
     s.PlayerPage = ReadInt(store, "PlayerPage", 0);
+    s.RestartAfter = ReadInt(store, "RestartAfter", 50);
 }
 
 void SettingsStore::Save(const ConversionSettings& s) {
@@ -90,6 +91,7 @@ void SettingsStore::Save(const ConversionSettings& s) {
     WriteInt(store, "JpgQlt", s.JpgQlt);
     WriteInt(store, "BgColor", s.BgColor);
     WriteInt(store, "PlayerPage", s.PlayerPage);
+    WriteInt(store, "RestartAfter", s.RestartAfter);
     store.sync();  // a failed write is ignored
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "office/Application.h"
+#include "office/OfficeSlot.h"
 
 namespace lv::office {
 
@@ -56,6 +57,11 @@ private:
 
 // A factory starting a LibreOfficeApplication with these options.
 ApplicationFactory LibreOfficeFactory(const LibreOfficeOptions& options = {});
+
+// A factory starting LibreOffices that serve one deck after another (for an OfficeSlot):
+// a deck's Quit closes its documents unsaved and leaves the office running. A deck whose
+// embedded fonts the office made available leaves it unfit for the next deck.
+ReusableOfficeFactory ReusableLibreOffice(const LibreOfficeOptions& options = {});
 
 // Kills every LibreOffice this process started and removes their private folders and
 // pipes at once, for a program about to end abruptly.

@@ -78,6 +78,59 @@ office::FakeDeck ModelDeck(int slides) {
     return deck;
 }
 
+// Warm offices over the fake: each one serves decks through the fake's factory, as a
+// slot's kept office would, and records how many it served.
+struct WarmOffices {
+    explicit WarmOffices(office::FakeOffice& fake) : fake(fake) {}
+
+    class Office : public office::ReusableOffice {
+    public:
+        Office(WarmOffices& owner, size_t index) : owner_(owner), index_(index) {}
+        std::unique_ptr<office::Application> Serve() override {
+            ++owner_.served[index_];
+            return std::make_unique<Served>(owner_.fake.Factory()(), serving_);
+        }
+        bool Serving() const override { return *serving_; }
+        std::string Unfit(const office::OfficeSlotPolicy&) const override { return ""; }
+        bool Answers(std::chrono::milliseconds) override { return true; }
+        void End() override { owner_.ended[index_] = true; }
+
+    private:
+        // The fake's application, whose Quit hands the office back.
+        struct Served : office::Application {
+            Served(std::unique_ptr<office::Application> inner, std::shared_ptr<bool> serving)
+                : inner(std::move(inner)), serving(std::move(serving)) {
+                *this->serving = true;
+            }
+            ~Served() override { Quit(); }
+            std::unique_ptr<office::Presentations> Presentations() override {
+                return inner->Presentations();
+            }
+            void Quit() override {
+                inner->Quit();
+                *serving = false;
+            }
+            std::unique_ptr<office::Application> inner;
+            std::shared_ptr<bool> serving;
+        };
+        WarmOffices& owner_;
+        size_t index_;
+        std::shared_ptr<bool> serving_ = std::make_shared<bool>(false);
+    };
+
+    office::ReusableOfficeFactory Factory() {
+        return [this]() -> std::unique_ptr<office::ReusableOffice> {
+            served.push_back(0);
+            ended.push_back(false);
+            return std::make_unique<Office>(*this, served.size() - 1);
+        };
+    }
+
+    office::FakeOffice& fake;
+    std::vector<int> served;  // decks served, per office started
+    std::vector<bool> ended;
+};
+
 class ConvertAllTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -483,6 +536,38 @@ TEST_F(ConvertAllTest, NoDeckStartsAfterAStopRequest) {
     ConversionSummary summary = Convert({"/decks/a.pptx", "/decks/b.pptx"});
     EXPECT_EQ(summary.converted, 1);
     EXPECT_EQ(summary.notStarted, 1);
+}
+
+// The 50th deck of one office, the 51st of a fresh one; a failed deck takes its office
+// with it. Every deck gives the same movie whichever office served it.
+TEST_F(ConvertAllTest, WarmOfficesServeDeckAfterDeckUntilRestartAfterOrAFailure) {
+    WarmOffices warm(office);
+    hooks.startOffice = nullptr;
+    hooks.startWarmOffice = warm.Factory();
+    settings.RestartAfter = 50;
+    settings.GenHTML = 0;
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 51; ++i) {
+        paths.push_back("/decks/d" + std::to_string(i) + ".pptx");
+        office.AddDeck(paths.back(), Deck(2));
+    }
+    ConversionSummary summary = Convert(paths);
+    EXPECT_EQ(summary.converted, 51);
+    EXPECT_EQ(warm.served, (std::vector<int>{50, 1}));
+    EXPECT_EQ(warm.ended, (std::vector<bool>{true, true}));
+    EXPECT_EQ(test::ReadFile(out + "/d1.swf"), test::ReadFile(out + "/d50.swf"));
+    EXPECT_EQ(test::ReadFile(out + "/d1.swf"), test::ReadFile(out + "/d51.swf"));
+    EXPECT_EQ(office.Running(), 0);
+
+    // A deck the office cannot open fails alone; the next deck gets a fresh office.
+    warm.served.clear();
+    warm.ended.clear();
+    test::ReportCapture reports;
+    summary = Convert({"/decks/d1.pptx", "/decks/missing.pptx", "/decks/d2.pptx"});
+    EXPECT_EQ(summary.converted, 2);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(warm.served, (std::vector<int>{2, 1}));
+    EXPECT_EQ(test::ReadFile(out + "/d1.swf"), test::ReadFile(out + "/d2.swf"));
 }
 
 }  // namespace

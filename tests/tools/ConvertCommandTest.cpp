@@ -241,6 +241,60 @@ TEST_F(ConvertCommandTest, TwoJobsGiveTheSameFilesAsOne) {
     ExpectNothingLeftBehind();
 }
 
+// One office serves a whole --jobs 1 run: a deck converted after others (a damaged and a
+// password-protected one among them, which fail with their own messages) gives exactly
+// the files it gives alone, with either engine.
+TEST_F(ConvertCommandTest, ADeckAfterOthersInOneOfficeGivesTheFilesItGivesAlone) {
+    struct Case {
+        const char* engine;
+        const char* deck;
+    };
+    for (const Case& c : {Case{"", "fixture.odp"}, Case{"--keep-animations", "textlayout.pptx"}}) {
+        SCOPED_TRACE(c.engine);
+        const std::string alone = out + "/alone" + c.engine;
+        const std::string after = out + "/after" + c.engine;
+        std::vector<std::string> args = {"--defaults",   "--jobs", "1",
+                                         "--output-dir", alone,    Fixture(c.deck)};
+        if (*c.engine)
+            args.push_back(c.engine);
+        ConverterResult r = Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        args = {"--defaults",
+                "--jobs",
+                "1",
+                "--output-dir",
+                after,
+                Fixture("twelve.pptx"),
+                Fixture("password.odp"),
+                Fixture("outlines.pptx"),
+                Fixture("truncated.pptx"),
+                Fixture(c.deck)};
+        if (*c.engine)
+            args.push_back(c.engine);
+        r = Run(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        std::vector<std::string> errors;
+        for (const std::string& line : r.errLines()) {
+            if (line.rfind("error: ", 0) == 0)
+                errors.push_back(line);
+        }
+        ASSERT_EQ(errors.size(), 2u) << r.err;
+        EXPECT_NE(errors[0].find("password.odp"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("protected by a password"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("truncated.pptx"), std::string::npos) << errors[1];
+        const std::string base = fs::path(c.deck).stem();
+        for (const std::string& name : test::TreeListing(alone)) {
+            if (name.rfind(base, 0) != 0)
+                continue;
+            EXPECT_TRUE(test::ReadFile(alone + "/" + name) == test::ReadFile(after + "/" + name))
+                << name << " differs after other decks in the same office";
+        }
+        EXPECT_TRUE(fs::exists(after + "/twelve.swf"));
+        EXPECT_TRUE(fs::exists(after + "/outlines.swf"));
+    }
+    ExpectNothingLeftBehind();
+}
+
 // The stored output folder is not used when --output-dir is given, so it is not made.
 TEST_F(ConvertCommandTest, OutputDirOptionLeavesTheStoredFolderAlone) {
     const char* config = std::getenv("XDG_CONFIG_HOME");

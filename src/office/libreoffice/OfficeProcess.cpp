@@ -268,6 +268,11 @@ bool OfficeProcess::HasEnded() const {
     return hasEnded_;
 }
 
+bool OfficeProcess::KillRequested() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return killRequested_;
+}
+
 bool OfficeProcess::WaitForEnd(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(mutex_);
     return ended_.wait_for(lock, limit, [this] { return hasEnded_; });

@@ -35,6 +35,8 @@ public:
     int Pid() const;
 
     bool HasEnded() const;
+    // Whether Kill was called (the office may not have ended yet).
+    bool KillRequested() const;
     // Waits until the office has ended or `limit` has passed; true when it has ended.
     bool WaitForEnd(std::chrono::milliseconds limit);
     // How the office ended ("exited with status 1", "was killed by signal 9"), or "".

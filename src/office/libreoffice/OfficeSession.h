@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,19 +14,24 @@
 
 #include "office/AutomationError.h"
 #include "office/LibreOfficeApplication.h"
+#include "office/libreoffice/OfficeInstance.h"
 #include "office/libreoffice/OfficeProcess.h"
 #include "office/libreoffice/Watchdog.h"
 
 namespace lv::office {
 
-// One running office as the objects of the LibreOffice backend share it: the process,
-// the UNO connection to it, the watchdog, and the documents it has open. Every call
-// across the connection goes through Call, which arms the watchdog and turns the
-// office's failures into AutomationErrors.
+// One deck's use of a running office, as the objects of the LibreOffice backend share
+// it: the office, and the documents the deck has open. Every call across the connection
+// goes through Run, which arms the office's watchdog and turns its failures into
+// AutomationErrors. Quit closes the deck's documents unsaved, then either ends the office
+// or (for an office a job slot keeps warm) hands it back for the next deck; later calls
+// through this session throw OfficeClosed either way.
 class OfficeSession {
 public:
-    // Starts the office and connects; throws AutomationError(OfficeNotStarted).
-    explicit OfficeSession(const LibreOfficeOptions& options);
+    // `keep`: Quit leaves a sound office running for the next deck instead of ending it.
+    // `onQuit` is called once Quit is done.
+    explicit OfficeSession(std::shared_ptr<OfficeInstance> office, bool keep = false,
+                           std::function<void()> onQuit = {});
     ~OfficeSession();
     OfficeSession(const OfficeSession&) = delete;
     OfficeSession& operator=(const OfficeSession&) = delete;
@@ -35,7 +41,7 @@ public:
     template <class Call>
     auto Run(const std::string& what, Call&& call) -> decltype(call()) {
         CheckOpen(what);
-        Watchdog::Scope scope(*watchdog_);
+        Watchdog::Scope scope(office_->Guard());
         try {
             return call();
         } catch (...) {
@@ -47,18 +53,18 @@ public:
     AutomationError Lost(const std::string& what);
 
     com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> Desktop() const {
-        return desktop_;
+        return office_->Desktop();
     }
     // The office's component context (remote).
     com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> Context() const {
-        return context_;
+        return office_->Context();
     }
     // Whether the office was started with the reader component registered.
-    bool HasReaderComponent() const { return !readerComponent_.empty(); }
+    bool HasReaderComponent() const { return office_->HasReaderComponent(); }
     // Whether the deck's snapshot takes the laid-out text.
-    bool TextLayout() const { return options_.textLayout; }
+    bool TextLayout() const { return office_->Options().textLayout; }
 
-    // Documents are closed before the office is terminated.
+    // Documents are closed before the session ends.
     void Track(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);
     void Untrack(const com::sun::star::uno::Reference<com::sun::star::lang::XComponent>& document);
 
@@ -66,33 +72,27 @@ public:
     // in progress fails with an error saying so. Quit still cleans up.
     void Abort();
 
-    // Terminate, wait, kill; then remove the profile and the pipe. Never throws.
+    // Closes the deck's documents unsaved; then ends the office (terminate, wait, kill,
+    // remove the profile and the pipe) unless it is kept and sound. Never throws.
     void Quit();
     bool Closed() const { return closed_; }
 
-    OfficeProcess& Process() { return *process_; }
-    std::chrono::duration<double> StartDuration() const { return startDuration_; }
+    OfficeProcess& Process() { return office_->Process(); }
+    std::chrono::duration<double> StartDuration() const { return office_->StartDuration(); }
 
 private:
-    void Connect(std::chrono::milliseconds startTimeout);
     void CheckOpen(const std::string& what) const;
     [[noreturn]] void ThrowCurrentAs(const std::string& what);
 
-    LibreOfficeOptions options_;
-    std::string readerComponent_;
-    std::unique_ptr<OfficeProcess> process_;
-    std::unique_ptr<Watchdog> watchdog_;
-    com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext> context_;
-    com::sun::star::uno::Reference<com::sun::star::frame::XDesktop2> desktop_;
+    std::shared_ptr<OfficeInstance> office_;
+    bool keep_;
+    std::function<void()> onQuit_;
     std::mutex documentsMutex_;
     std::vector<com::sun::star::uno::Reference<com::sun::star::lang::XComponent>> documents_;
     bool closed_ = false;
+    std::mutex stateMutex_;  // Abort may come from another thread while Quit runs
     std::atomic<bool> aborted_{false};
-    std::chrono::duration<double> startDuration_{0};
+    bool kept_ = false;
 };
-
-// UTF-8 to and from the office's strings.
-rtl::OUString ToOffice(const std::string& text);
-std::string FromOffice(const rtl::OUString& text);
 
 }  // namespace lv::office

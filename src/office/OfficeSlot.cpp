@@ -1,0 +1,59 @@
+#include "office/OfficeSlot.h"
+
+namespace lv::office {
+
+OfficeSlot::OfficeSlot(ReusableOfficeFactory start, OfficeSlotPolicy policy)
+    : start_(std::move(start)), policy_(policy) {}
+
+OfficeSlot::~OfficeSlot() {
+    EndOffice();
+}
+
+std::unique_ptr<Application> OfficeSlot::Start() {
+    if (office_ && office_->Serving()) {
+        extra_.push_back(start_());
+        ++started_;
+        return extra_.back()->Serve();
+    }
+    if (office_ && served_ > 0 &&
+        (!office_->Unfit(policy_).empty() || !office_->Answers(policy_.answerLimit)))
+        EndOffice();
+    if (!office_) {
+        office_ = start_();
+        ++started_;
+        served_ = 0;
+    }
+    std::unique_ptr<Application> application = office_->Serve();
+    ++served_;
+    return application;
+}
+
+ApplicationFactory OfficeSlot::Factory() {
+    return [this] { return Start(); };
+}
+
+void OfficeSlot::DeckEnded(bool converted) {
+    for (auto& extra : extra_)
+        extra->End();
+    extra_.clear();
+    if (!office_)
+        return;
+    // An office still serving was not quit by its deck: it cannot be trusted with the next.
+    if (!converted || office_->Serving() ||
+        (policy_.restartAfter > 0 && served_ >= policy_.restartAfter) ||
+        !office_->Unfit(policy_).empty())
+        EndOffice();
+}
+
+void OfficeSlot::EndOffice() {
+    for (auto& extra : extra_)
+        extra->End();
+    extra_.clear();
+    if (office_) {
+        office_->End();
+        office_.reset();
+    }
+    served_ = 0;
+}
+
+}  // namespace lv::office
