@@ -33,6 +33,8 @@ Writes, from the checkout's root:
       CJK text turned by 90 degrees (fixture_vertical.py)
   tests/fixtures/decks/password.odp  twelve.pptx saved with the password "secret"
       ("make-fixtures.py password" makes only this)
+  "make-fixtures.py embedded-fonts PATH" writes twelve.pptx as an .odp carrying its fonts to
+      PATH (for tests; not kept with the fixtures, being several MB)
   tests/fixtures/decks/not-a-presentation.ppt  a plain text file
   tests/fixtures/decks/truncated.pptx  the first half of fixture.pptx
   tests/fixtures/decks/manifest.tsv  what each deck holds, as read back through LibreOffice
@@ -466,6 +468,29 @@ def make_password_deck(office):
     return "%s\t-\t-\ttwelve.pptx with the password \"secret\"" % PASSWORD_DECK
 
 
+def make_embedded_fonts_deck(office, path):
+    """Writes twelve.pptx again as an .odp that carries its fonts (several MB, so it is
+    made by the tests that need it rather than kept with the fixtures)."""
+    doc = office.load(os.path.join(DECKS, "twelve.pptx"))
+    settings = doc.createInstance("com.sun.star.document.Settings")
+    settings.EmbedFonts = True
+    settings.EmbedOnlyUsedFonts = True
+    doc.storeToURL(file_url(path), props(FilterName="impress8", Overwrite=True))
+    doc.close(True)
+    with zipfile.ZipFile(path) as deck:
+        if not any(name.startswith("Fonts/") for name in deck.namelist()):
+            raise RuntimeError(path + " carries no fonts")
+
+
+def main_embedded_fonts(path):
+    office = Office("lvfixtures")
+    try:
+        make_embedded_fonts_deck(office, path)
+    finally:
+        office.close()
+    return 0
+
+
 def main_password():
     office = Office("lvfixtures")
     try:
@@ -567,6 +592,8 @@ def main():
         return main_footer_language()
     if sys.argv[1:] == ["password"]:
         return main_password()
+    if len(sys.argv) == 3 and sys.argv[1] == "embedded-fonts":
+        return main_embedded_fonts(os.path.abspath(sys.argv[2]))
     os.makedirs(DECKS, exist_ok=True)
     os.makedirs(EXAMPLES, exist_ok=True)
     work = tempfile.mkdtemp(prefix="lv-fixture-pictures-")

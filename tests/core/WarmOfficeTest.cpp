@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -119,6 +120,25 @@ TEST_F(WarmOfficeTest, AnOfficeKilledDuringADeckFailsThatDeckAlone) {
     EXPECT_TRUE(fs::exists(out + "/twelve.swf"));
     EXPECT_FALSE(fs::exists(out + "/fixture.swf"));
     EXPECT_TRUE(fs::exists(out + "/fixture-2.swf"));
+    EXPECT_EQ(offices.started, 2);
+    ExpectNoOfficeLeft();
+}
+
+// A deck's embedded fonts stay active in the office that loaded it and would draw a later
+// deck's text: the office goes with the deck.
+TEST_F(WarmOfficeTest, ADeckWithEmbeddedFontsTakesItsOfficeWithIt) {
+    const std::string fonts = test::MakeTempDir("fonts") + "/fonts.odp";
+    const std::string make = "/usr/bin/python3 '" + test::SourceDir() +
+                             "/scripts/make-fixtures.py' embedded-fonts '" + fonts +
+                             "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0 || !fs::exists(fonts))
+        GTEST_SKIP() << "the deck with embedded fonts could not be made (python3-uno)";
+    ConversionSummary summary =
+        ConvertAll({Fixture("fixture.pptx"), fonts, Fixture("twelve.pptx")}, settings, hooks);
+    EXPECT_EQ(summary.converted, 3);
+    ASSERT_EQ(offices.servedBy.size(), 3u);
+    EXPECT_EQ(offices.servedBy[0].pid, offices.servedBy[1].pid);
+    EXPECT_NE(offices.servedBy[1].pid, offices.servedBy[2].pid);
     EXPECT_EQ(offices.started, 2);
     ExpectNoOfficeLeft();
 }

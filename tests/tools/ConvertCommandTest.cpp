@@ -253,6 +253,7 @@ TEST_F(ConvertCommandTest, ADeckAfterOthersInOneOfficeGivesTheFilesItGivesAlone)
         SCOPED_TRACE(c.engine);
         const std::string alone = out + "/alone" + c.engine;
         const std::string after = out + "/after" + c.engine;
+        fs::create_directories(out);
         std::vector<std::string> args = {"--defaults",   "--jobs", "1",
                                          "--output-dir", alone,    Fixture(c.deck)};
         if (*c.engine)
