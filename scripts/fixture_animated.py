@@ -164,16 +164,16 @@ def embed_sounds(path):
     os.replace(tmp, path)
 
 
-def make_tone(path, seconds=1.0, frequency=440):
-    """A 44100 Hz stereo 16-bit WAVE tone."""
+def make_tone(path, seconds=1.0, frequency=440, channels=2):
+    """A 44100 Hz 16-bit WAVE tone."""
     with wave.open(path, "wb") as w:
-        w.setnchannels(2)
+        w.setnchannels(channels)
         w.setsampwidth(2)
         w.setframerate(44100)
         frames = bytearray()
         for i in range(int(44100 * seconds)):
             v = int(8000 * math.sin(2 * math.pi * frequency * i / 44100))
-            frames += struct.pack("<hh", v, v)
+            frames += struct.pack("<h", v) * channels
         w.writeframes(bytes(frames))
 
 
@@ -239,6 +239,33 @@ def build_animated(deck, layouts, work):
 
     builds = {2: [("Build A", FLY_FROM_LEFT), ("Build B", APPEAR)]}
     return deck, builds
+
+
+def build_sound_builds(deck, layouts, work):
+    """Three slides: a 6 s slide sound with two click builds; a slide without sound; an end
+    slide. Returns the deck and its builds for add_builds."""
+    _, _, title_only = layouts
+    none = uno.Enum("com.sun.star.drawing.LineStyle", "NONE")
+    s = deck.slide(title_only)
+    deck.title(s, "A sound and two builds")
+    tone = os.path.join(work, "tone6.wav")
+    make_tone(tone, seconds=6.0, frequency=330, channels=1)
+    media = named(deck.doc.createInstance("com.sun.star.presentation.MediaShape"), "Tone")
+    s.add(media)
+    media.Position = uno.createUnoStruct("com.sun.star.awt.Point", 2540, 5080)
+    media.Size = uno.createUnoStruct("com.sun.star.awt.Size", 2540, 2540)
+    media.MediaURL = uno.systemPathToFileUrl(tone)  # linked here, embedded by embed_sounds
+    named(deck.add(s, "RectangleShape", 10160, 5080, 6350, 3810, FillColor=0xC0392B,
+                   LineStyle=none), "Build A")
+    named(deck.add(s, "EllipseShape", 10160, 10160, 6350, 3810, FillColor=0x2E86C1,
+                   LineStyle=none), "Build B")
+    s = deck.slide(title_only)
+    deck.title(s, "No sound")
+    deck.add(s, "RectangleShape", 15240, 12700, 5080, 3810, FillColor=0xF1C40F, LineStyle=none)
+    s = deck.slide(title_only)
+    deck.title(s, "The end")
+    deck.add(s, "EllipseShape", 17780, 13970, 3810, 3810, FillColor=0x8E44AD, LineStyle=none)
+    return deck, {1: [("Build A", APPEAR), ("Build B", APPEAR)]}
 
 
 def build_footers(deck, layouts):

@@ -31,6 +31,8 @@ Writes, from the checkout's root:
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
   tests/fixtures/decks/vertical.pptx  CJK and Latin text written top to bottom, and a box of
       CJK text turned by 90 degrees (fixture_vertical.py)
+  tests/fixtures/decks/sound-builds.pptx  a 6 s slide sound and two click builds on slide 1,
+      then a slide without sound ("make-fixtures.py sound-builds" makes only this)
   tests/fixtures/decks/password.odp  twelve.pptx saved with the password "secret"
       ("make-fixtures.py password" makes only this)
   "make-fixtures.py embedded-fonts PATH" writes twelve.pptx as an .odp carrying its fonts to
@@ -55,7 +57,7 @@ import uno
 from com.sun.star.awt import Point, Size
 
 from fixture_animated import (add_builds, add_click_links, build_animated, build_footer_language,
-                              build_footers, build_long, embed_sounds)
+                              build_footers, build_long, build_sound_builds, embed_sounds)
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
 from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
@@ -447,6 +449,33 @@ def make_footer_language_deck(office):
     return "%s\t%d\t-\tthe current date from a German date field" % (FOOTER_LANGUAGE_DECK, len(got))
 
 
+SOUND_BUILDS_DECK = "sound-builds.pptx"
+
+
+def make_sound_builds_deck(office, work):
+    """Writes the deck whose sound slide has two builds; returns its manifest line."""
+    layouts = (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY)
+    deck, builds = build_sound_builds(Deck(office, W43, H43), layouts, work)
+    path = os.path.join(DECKS, SOUND_BUILDS_DECK)
+    deck.save(path)
+    deck.close()
+    add_builds(path, builds)
+    embed_sounds(path)
+    got = read_back(office, path)
+    return "%s\t%d\t-\tslide 1: a 6 s sound and two click builds" % (SOUND_BUILDS_DECK, len(got))
+
+
+def main_sound_builds():
+    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
+    office = Office("lvfixtures")
+    try:
+        replace_manifest_lines([make_sound_builds_deck(office, work)])
+    finally:
+        office.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
 PASSWORD_DECK = "password.odp"
 
 
@@ -592,6 +621,8 @@ def main():
         return main_footer_language()
     if sys.argv[1:] == ["password"]:
         return main_password()
+    if sys.argv[1:] == ["sound-builds"]:
+        return main_sound_builds()
     if len(sys.argv) == 3 and sys.argv[1] == "embedded-fonts":
         return main_embedded_fonts(os.path.abspath(sys.argv[2]))
     os.makedirs(DECKS, exist_ok=True)
@@ -619,6 +650,7 @@ def main():
         animation_lines = make_animation_decks(office, work)
         sound_lines = sound_decks(office, work)
         password_line = make_password_deck(office)
+        sound_builds_line = make_sound_builds_deck(office, work)
 
         expected = {"fixture" + ext: FIXTURE_SLIDES
                     for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp")}
@@ -646,6 +678,7 @@ def main():
         f.write(data[:len(data) // 2])
     manifest.extend(animation_lines)
     manifest.extend(sound_lines)
+    manifest.append(sound_builds_line)
     manifest.append(password_line)
     manifest.append("not-a-presentation.ppt\t-\t-\tplain text")
     manifest.append("truncated.pptx\t-\t-\tfirst %d of %d bytes of fixture.pptx"

@@ -105,6 +105,11 @@ bool PlaceSlide(MovieComposer& composer, const PresentationModel& model, const L
             // The step complete. An empty step changes nothing: its frame stops only when
             // the movie has not stopped on this picture yet.
             const bool changed = !stepItems.empty() || emitted;
+            // The slide's last step complete: the slide is complete, so its sound starts
+            // (or the previous one stops) here, in the frame that waits for the click that
+            // leaves the slide, not on that click.
+            if (s == lastStep && p == lastSubstep)
+                AddScript(composer, SlideEndScript(slide.soundMovie, false));
             if ((changed || !stoppedOnThis) && !openFrameStops)
                 AddScript(composer, "stop();");
             EmitFrame(composer);
@@ -112,9 +117,14 @@ bool PlaceSlide(MovieComposer& composer, const PresentationModel& model, const L
         }
     }
 
-    // The slide complete: its sound starts (or the previous one stops), and the movie
-    // waits for the click that goes on to the next slide unless it already waits here.
-    AddScript(composer, SlideEndScript(slide.soundMovie, !stoppedOnThis));
+    // The slide complete: without builds its sound starts here (or the previous one
+    // stops), and the movie waits for the click that goes on to the next slide unless it
+    // already waits here.
+    if (lastStep == 0) {
+        AddScript(composer, SlideEndScript(slide.soundMovie, !stoppedOnThis));
+    } else if (!stoppedOnThis) {
+        AddScript(composer, "stop();");
+    }
     EmitFrame(composer);
     return true;
 }

@@ -217,8 +217,17 @@ TEST(PlaceSlide, EveryStepAndSubstepTakesItsFramesAndEachBuildOneClick) {
         EXPECT_EQ(StoppingFrames(p.movie, 0, p.frames), c.stops) << c.what;
         // The first frame always waits: it is the first picture of the slide.
         EXPECT_TRUE(Scripts(p.movie)[0].stops) << c.what;
-        // The end frame loads the sound; it waits only when nothing stopped before it.
-        EXPECT_EQ(Scripts(p.movie)[p.frames - 1].getUrls.size(), 1u) << c.what;
+        // The sound loads once, where the slide is complete: in the frame of its last
+        // step, which waits for the click leaving the slide (not on that click), or in
+        // the end frame of a slide without builds.
+        bool builds = false;
+        for (const LayerEntry& entry : c.entries)
+            builds = builds || entry.step > 0;
+        const int loads = builds ? p.frames - 2 : p.frames - 1;
+        std::map<int, FrameScript> scripts = Scripts(p.movie);
+        for (int f = 0; f < p.frames; ++f)
+            EXPECT_EQ(scripts[f].getUrls.size(), f == loads ? 1u : 0u) << c.what << " frame " << f;
+        EXPECT_TRUE(scripts[loads].stops) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the movies that animated.test.mjs plays: lumivane-convert --keep-animations run
-# on the fixture decks (builds, transitions, a slide sound; a 16:9 deck).
+# on the fixture decks (builds, transitions, a slide sound; a 16:9 deck; a slide sound
+# with builds).
 #   animated-decks.sh MOVIES_FOLDER LUMIVANE_CONVERT SOURCE_DIR
 set -euo pipefail
 movies="$1"
@@ -10,4 +11,5 @@ decks="$source_dir/tests/fixtures/decks"
 rm -rf "$movies"
 mkdir -p "$movies"
 "$convert" --defaults --quiet --keep-animations --output-dir "$movies" \
-  "$decks/animated.pptx" "$decks/objectmodel.pptx" "$decks/twelve.pptx"
+  "$decks/animated.pptx" "$decks/objectmodel.pptx" "$decks/twelve.pptx" \
+  "$decks/sound-builds.pptx"

@@ -87,6 +87,33 @@ describe("animated movies in Ruffle", () => {
     }
   });
 
+  test("a slide's sound loads when its last build is complete, not on the click leaving it", async () => {
+    const sound = fs.readdirSync(movies).find((n) => /^sound-builds\._snd\d{4}\.swf$/.test(n));
+    assert.ok(sound, "the sound movie is beside the movie");
+    const requests = [];
+    const onRequest = (r) => requests.push(decodeURIComponent(new URL(r.url()).pathname));
+    player.page.on("request", onRequest);
+    try {
+      player.url(path.join(movies, sound));
+      const { width, height } = await open("sound-builds.swf");
+      const loads = () => requests.filter((p) => p.endsWith("/" + sound)).length;
+      let before = await settled();
+      // Slide 1 waits for its two builds; the sound comes with the second.
+      for (let click = 1; click <= 3; click++) {
+        await player.click(Math.round(width / 2), Math.round(height - 20));
+        const after = await settled();
+        assert.ok(!same(before, after), `click ${click} changed nothing`);
+        before = after;
+        await player.waitMs(500);
+        const expected = click === 1 ? 0 : 1;
+        assert.equal(loads(), expected,
+          `after click ${click} the sound movie was requested ${loads()} times: ${requests.join(", ")}`);
+      }
+    } finally {
+      player.page.off("request", onRequest);
+    }
+  });
+
   test("a link run and a text with a click action open exactly the deck's addresses", async () => {
     const { width, height } = await open("animated.swf");
     const swf = readSwf(path.join(movies, "animated.swf"));
