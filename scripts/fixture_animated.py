@@ -242,8 +242,9 @@ def build_animated(deck, layouts, work):
 
 
 def build_sound_builds(deck, layouts, work):
-    """Three slides: a 6 s slide sound with two click builds; a slide without sound; an end
-    slide. Returns the deck and its builds for add_builds."""
+    """Three slides: a 6 s slide sound with two click builds; a slide without sound whose
+    group of two shapes enters on a click; an end slide. Returns the deck and its builds
+    for add_builds."""
     _, _, title_only = layouts
     none = uno.Enum("com.sun.star.drawing.LineStyle", "NONE")
     s = deck.slide(title_only)
@@ -260,12 +261,18 @@ def build_sound_builds(deck, layouts, work):
     named(deck.add(s, "EllipseShape", 10160, 10160, 6350, 3810, FillColor=0x2E86C1,
                    LineStyle=none), "Build B")
     s = deck.slide(title_only)
-    deck.title(s, "No sound")
+    deck.title(s, "No sound, a group that builds")
     deck.add(s, "RectangleShape", 15240, 12700, 5080, 3810, FillColor=0xF1C40F, LineStyle=none)
+    members = deck.office.create("com.sun.star.drawing.ShapeCollection")
+    members.add(deck.add(s, "RectangleShape", 2540, 5080, 5080, 3810, FillColor=0x27AE60,
+                         LineStyle=none))
+    members.add(deck.add(s, "EllipseShape", 8890, 5080, 3810, 3810, FillColor=0x2E86C1,
+                         LineStyle=none))
+    named(s.group(members), "Group")
     s = deck.slide(title_only)
     deck.title(s, "The end")
     deck.add(s, "EllipseShape", 17780, 13970, 3810, 3810, FillColor=0x8E44AD, LineStyle=none)
-    return deck, {1: [("Build A", APPEAR), ("Build B", APPEAR)]}
+    return deck, {1: [("Build A", APPEAR), ("Build B", APPEAR)], 2: [("Group", APPEAR)]}
 
 
 def build_footers(deck, layouts):

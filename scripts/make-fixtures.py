@@ -32,7 +32,8 @@ Writes, from the checkout's root:
   tests/fixtures/decks/vertical.pptx  CJK and Latin text written top to bottom, and a box of
       CJK text turned by 90 degrees (fixture_vertical.py)
   tests/fixtures/decks/sound-builds.pptx  a 6 s slide sound and two click builds on slide 1,
-      then a slide without sound ("make-fixtures.py sound-builds" makes only this)
+      then a slide without sound whose group enters on a click ("make-fixtures.py
+      sound-builds" makes only this)
   tests/fixtures/decks/password.odp  twelve.pptx saved with the password "secret"
       ("make-fixtures.py password" makes only this)
   "make-fixtures.py embedded-fonts PATH" writes twelve.pptx as an .odp carrying its fonts to
@@ -462,7 +463,8 @@ def make_sound_builds_deck(office, work):
     add_builds(path, builds)
     embed_sounds(path)
     got = read_back(office, path)
-    return "%s\t%d\t-\tslide 1: a 6 s sound and two click builds" % (SOUND_BUILDS_DECK, len(got))
+    return "%s\t%d\t-\tslide 1: a 6 s sound and two click builds; slide 2: a group built on a click" % (
+        SOUND_BUILDS_DECK, len(got))
 
 
 def main_sound_builds():

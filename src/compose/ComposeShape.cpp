@@ -1,5 +1,6 @@
 #include "compose/ComposeShapes.h"
 #include "compose/ComposeTextFrame.h"
+#include "compose/ShapeEntryValues.h"
 #include "office/ObjectModelValues.h"
 
 namespace lv {
@@ -10,6 +11,27 @@ namespace {
 bool HasText(const ShapeInfo& shape) {
     return shape.HasTextFrame == office::msoTrue && shape.TextFrame.HasText == office::msoTrue &&
            !shape.textInPicture;
+}
+
+// A group that builds brings its members in with it: every entry of a member without a
+// build of its own (entries from `first` on) enters on the group's step, all at once,
+// with the group's effect over the group's box. A member's own build stays its own.
+void EnterWithGroup(const ShapeInfo& group, CompositionLayer& layer, size_t first) {
+    const ShapeEntryValues values = EntryValuesOf(group);
+    if (values.step <= 0)
+        return;
+    for (size_t i = first; i < layer.entries.size(); ++i) {
+        LayerEntry& entry = layer.entries[i];
+        if (entry.step > 0)
+            continue;
+        entry.step = values.step;
+        entry.substep = 0;
+        entry.effect = values.effect;
+        entry.left = values.left;
+        entry.top = values.top;
+        entry.width = values.width;
+        entry.height = values.height;
+    }
 }
 
 }  // namespace
@@ -40,9 +62,14 @@ bool ComposeShape(MovieComposer& composer, const ShapeInfo& shape, CompositionLa
                       : ComposePicture(composer, shape, layer)))
                 return false;
             return !HasText(shape) || ComposeTextFrame(composer, shape, layer);
-        case office::msoGroup:
+        case office::msoGroup: {
             // A group's members are content wherever the group lies, placeholders too.
-            return ComposeShapeList(composer, shape.children, layer, ComposeMode::Slide);
+            const size_t first = layer.entries.size();
+            if (!ComposeShapeList(composer, shape.children, layer, ComposeMode::Slide))
+                return false;
+            EnterWithGroup(shape, layer, first);
+            return true;
+        }
         case office::msoLinkedOLEObject:
             return ComposeLinkedObject(composer, shape, layer);
         case office::msoPlaceholder:

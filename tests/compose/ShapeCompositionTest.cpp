@@ -185,6 +185,54 @@ TEST_F(ShapeCompositionTest, GroupMembersAreComposedAsSlideContentEvenOnAMaster)
     EXPECT_EQ(layer.entries.size(), 2u);
 }
 
+// A group that builds brings its members in on its own step, with its effect and box; a
+// member's own build stays its own, and a nested group's build is the inner group's.
+TEST_F(ShapeCompositionTest, AGroupsBuildAppliesToItsMembers) {
+    auto builds = [](ShapeInfo shape, int order, int effect) {
+        shape.AnimationSettings.Animate = -1;
+        shape.AnimationSettings.AnimationOrder = order;
+        shape.AnimationSettings.EntryEffect = effect;
+        return shape;
+    };
+    // (A member's picture is read once: each composition gets members of its own.)
+    auto makeGroup = [&] {
+        ShapeInfo group = builds(Shape(6, false), 2, 3844);
+        group.Left = 10;
+        group.Top = 20;
+        group.Width = 400;
+        group.Height = 300;
+        ShapeInfo inner = builds(Shape(6, false), 4, 257);
+        inner.children = {Shape(13, true)};
+        group.children = {Shape(13, true), builds(Shape(13, true), 3, 1793), inner};
+        return group;
+    };
+    ShapeInfo group = makeGroup();
+    CompositionLayer layer;
+    EXPECT_TRUE(ComposeShapeList(composer, {group}, layer, ComposeMode::Slide));
+    ASSERT_EQ(layer.entries.size(), 3u);
+    const LayerEntry& plain = layer.entries[0];
+    EXPECT_EQ(plain.step, 2);
+    EXPECT_EQ(plain.effect, 3844);
+    EXPECT_EQ(plain.substep, 0);
+    EXPECT_EQ(std::vector<float>({plain.left, plain.top, plain.width, plain.height}),
+              std::vector<float>({10, 20, 400, 300}));
+    EXPECT_EQ(plain.x, 95) << "the member is drawn where it lies";
+    EXPECT_EQ(layer.entries[1].step, 3);
+    EXPECT_EQ(layer.entries[1].effect, 1793);
+    EXPECT_EQ(layer.entries[1].left, 100);
+    EXPECT_EQ(layer.entries[2].step, 4);
+    EXPECT_EQ(layer.entries[2].effect, 257);
+
+    // A group without a build leaves its members as they are.
+    group = makeGroup();
+    group.AnimationSettings = {};
+    layer = {};
+    EXPECT_TRUE(ComposeShapeList(composer, {group}, layer, ComposeMode::Slide));
+    ASSERT_EQ(layer.entries.size(), 3u);
+    EXPECT_EQ(layer.entries[0].step, 0);
+    EXPECT_EQ(layer.entries[1].step, 3);
+}
+
 // A shape the office hides (a title layout's master hides the artwork of the others) is
 // not drawn, nor is anything in a hidden group; a hidden member leaves its group's others.
 TEST_F(ShapeCompositionTest, TextShownByThePictureIsNotDrawnAgain) {

@@ -87,7 +87,7 @@ describe("animated movies in Ruffle", () => {
     }
   });
 
-  test("a slide's sound loads when its last build is complete, not on the click leaving it", async () => {
+  test("a slide's sound loads when its last build is complete; a group builds on its click", async () => {
     const sound = fs.readdirSync(movies).find((n) => /^sound-builds\._snd\d{4}\.swf$/.test(n));
     assert.ok(sound, "the sound movie is beside the movie");
     const requests = [];
@@ -97,9 +97,11 @@ describe("animated movies in Ruffle", () => {
       player.url(path.join(movies, sound));
       const { width, height } = await open("sound-builds.swf");
       const loads = () => requests.filter((p) => p.endsWith("/" + sound)).length;
-      let before = await settled();
-      // Slide 1 waits for its two builds; the sound comes with the second.
-      for (let click = 1; click <= 3; click++) {
+      const first = await settled();
+      let before = first;
+      // Slide 1 waits for its two builds, and the sound comes with the second; slide 2
+      // shows without its group, which enters on the next click; then slide 3.
+      for (let click = 1; click <= 5; click++) {
         await player.click(Math.round(width / 2), Math.round(height - 20));
         const after = await settled();
         assert.ok(!same(before, after), `click ${click} changed nothing`);
@@ -109,6 +111,9 @@ describe("animated movies in Ruffle", () => {
         assert.equal(loads(), expected,
           `after click ${click} the sound movie was requested ${loads()} times: ${requests.join(", ")}`);
       }
+      // The last slide has no builds: the next click starts the movie again.
+      await player.click(Math.round(width / 2), Math.round(height - 20));
+      assert.ok(same(first, await settled()), "the clicks did not match the builds");
     } finally {
       player.page.off("request", onRequest);
     }
