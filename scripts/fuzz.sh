@@ -40,11 +40,14 @@ echo "$targets" | while read -r name folder; do
 done | xargs ninja -C "$build"
 
 corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
+# The harnesses that read files write each input under TMPDIR: a folder of their own, in
+# memory when the machine has /dev/shm (on a busy disk, a write per input slows them down), so
+# that a crash leaves nothing elsewhere.
+scratch=$(mktemp -d /dev/shm/lv-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$corpus" "$scratch"' EXIT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Harnesses that read files write them under TMPDIR: here, so that a crash leaves none.
-export TMPDIR="$corpus"
+export TMPDIR="$scratch"
 
 echo "$targets" | while read -r name folder; do
     [ -n "$name" ] || continue
