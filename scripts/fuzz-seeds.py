@@ -43,33 +43,36 @@ def f32(v):
 FREE, END, FAT = 0xFFFFFFFF, 0xFFFFFFFE, 0xFFFFFFFD
 
 
-def compound_file(first, first_bytes):
-    """Five 512-byte sectors after the header: 0 the allocation table, 1 the directory,
-    2 the small-stream table, 3 the small streams. The root holds `first` and
-    "PowerPoint Document", each in one 64-byte small sector."""
-    f = bytearray(512 * 5)
+def compound_file(first, first_bytes, major=3):
+    """Four sectors after the header (512 bytes each in version 3, 4096 in version 4): 0 the
+    allocation table, 1 the directory, 2 the small-stream table, 3 the small streams. The
+    root holds `first` and "PowerPoint Document", each in one 64-byte small sector."""
+    size = 512 if major == 3 else 4096
+    f = bytearray(size * 5)
     f[0:8] = b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
-    f[24:34] = u16(0x3E) + u16(3) + u16(0xFFFE) + u16(9) + u16(6)
+    f[24:34] = u16(0x3E) + u16(major) + u16(0xFFFE) + u16(9 if major == 3 else 12) + u16(6)
     f[44:72] = u32(1) + u32(1) + u32(0) + u32(4096) + u32(2) + u32(1) + u32(END)
     f[76:80] = u32(0)
     for i in range(1, 109):
         f[76 + 4 * i:80 + 4 * i] = u32(FREE)
 
     def sector(n):
-        return 512 * (n + 1)
+        return size * (n + 1)
 
-    for i in range(128):
+    for i in range(size // 4):
         f[sector(0) + 4 * i:sector(0) + 4 * i + 4] = u32(FAT if i == 0 else END if i <= 3 else FREE)
         f[sector(2) + 4 * i:sector(2) + 4 * i + 4] = u32(END if i <= 1 else FREE)
+    for i in range(size // 128):  # unused directory entries
+        f[sector(1) + 128 * i + 68:sector(1) + 128 * i + 80] = u32(FREE) * 3
 
-    def entry(index, name, kind, right, child, start, size):
+    def entry(index, name, kind, right, child, start, length):
         at = sector(1) + 128 * index
         wide = name.encode("utf-16-le")
         f[at:at + len(wide)] = wide
         f[at + 64:at + 66] = u16(len(wide) + 2)
         f[at + 66] = kind
         f[at + 68:at + 80] = u32(FREE) + u32(right) + u32(child)
-        f[at + 116:at + 124] = u32(start) + u32(size)
+        f[at + 116:at + 128] = u32(start) + u32(length) + u32(0)
 
     entry(0, "Root Entry", 5, FREE, 1, 3, 128)
     entry(1, first, 2, 2, FREE, 0, len(first_bytes))
@@ -94,6 +97,7 @@ def compound_seeds():
     write(folder, "plain.ppt", compound_file("Current User", current_user(0xE391C05F)))
     write(folder, "encrypted.ppt", compound_file("Current User", current_user(0xF3D1C4DF)))
     write(folder, "package.pptx", compound_file("EncryptedPackage", b"x" * 64))
+    write(folder, "version4.ppt", compound_file("Current User", current_user(0xF3D1C4DF), 4))
     write(folder, "archive.pptx", zip_archive())
 
 
@@ -116,7 +120,7 @@ def font(handle, height, face, escapement=0):
     return emf_record(82, body + bytes(96 - len(body)))
 
 
-def text_out(x, y, text, options=0x100, pairs=False):
+def text_out(x, y, text, options=0, pairs=False):
     """An EMR_EXTTEXTOUTW with the string and the advances after the fixed part."""
     wide = text.encode("utf-16-le")
     count = len(text)
@@ -138,7 +142,7 @@ def emf_seeds():
     write(folder, "plain.emf",
           emf([font(1, -423, "Liberation Sans"), emf_record(37, u32(1)),
                emf_record(24, u32(0x0000FF)), emf_record(22, u32(24)),
-               text_out(1000, 2000, "Hello")]))
+               text_out(1000, 2000, "Hello", options=0x100)]))
     write(folder, "mapped.emf",
           emf([emf_record(17, i32(8)), emf_record(9, i32(2100) + i32(2970)),
                emf_record(11, i32(794) + i32(1123)), emf_record(10, i32(-50) + i32(-50)),

@@ -20,22 +20,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-# Every fuzz target: its name and its folder under tests/ (corpus/, regressions/, NAME.dict).
+# Every fuzz target: its name, its folder under tests/ (corpus/, regressions/, NAME.dict)
+# and the longest input it is given (a compound file of 4096-byte sectors needs 20 KB).
 targets="
-actionscript swf/actionscript/fuzz
-mp3_frames swf/fuzz
-wave_file platform/audio/fuzz/wave
-mp3_file platform/audio/fuzz/mp3
-compound_file office/libreoffice/fuzz
-emf_text office/libreoffice/reader/fuzz
-snapshot_codec office/snapshot/fuzz
+actionscript swf/actionscript/fuzz 4096
+mp3_frames swf/fuzz 4096
+wave_file platform/audio/fuzz/wave 4096
+mp3_file platform/audio/fuzz/mp3 4096
+compound_file office/libreoffice/fuzz 24576
+emf_text office/libreoffice/reader/fuzz 4096
+snapshot_codec office/snapshot/fuzz 4096
 "
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVANE_FUZZ=ON -DLUMIVANE_TESTS=ON \
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" >/dev/null
-echo "$targets" | while read -r name folder; do
+echo "$targets" | while read -r name folder longest; do
     [ -n "$name" ] && echo "${name}_fuzzer"
 done | xargs ninja -C "$build"
 
@@ -49,13 +50,14 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TMPDIR="$scratch"
 
-echo "$targets" | while read -r name folder; do
+# (The loop reads the list on its standard input; the fuzzers get none.)
+echo "$targets" | while read -r name folder longest; do
     [ -n "$name" ] || continue
     fuzzer="$build/tests/$folder/${name}_fuzzer"
     inputs="$root/tests/$folder"
     echo "== $name"
     if [ -d "$inputs/regressions" ] && [ -n "$(ls -A "$inputs/regressions")" ]; then
-        "$fuzzer" -timeout=10 -rss_limit_mb=2048 "$inputs"/regressions/*
+        "$fuzzer" -timeout=10 -rss_limit_mb=2048 "$inputs"/regressions/* </dev/null
     fi
     dict=""
     if [ -f "$inputs/$name.dict" ]; then
@@ -65,6 +67,6 @@ echo "$targets" | while read -r name folder; do
     mkdir "$corpus/$name"
     cp "$inputs"/corpus/* "$corpus/$name"/
     # shellcheck disable=SC2086 # $dict is one word or none
-    "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-        $dict -artifact_prefix="$build/$name-" -print_final_stats=1 "$corpus/$name"
+    "$fuzzer" -max_total_time="$seconds" -max_len="$longest" -timeout=10 -rss_limit_mb=2048 \
+        $dict -artifact_prefix="$build/$name-" -print_final_stats=1 "$corpus/$name" </dev/null
 done
