@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "compose/DepthPlan.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/DepthPlan.h"
+#include "compose/records/MovieComposer.h"
 #include "effects/BuildEffectTable.h"
 #include "effects/RenderBuildEffect.h"
 #include "swf/Movie.h"

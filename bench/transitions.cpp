@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "compose/DepthPlan.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/DepthPlan.h"
+#include "compose/records/MovieComposer.h"
 #include "effects/RenderSlideTransition.h"
 #include "effects/TransitionTable.h"
 #include "swf/Movie.h"

@@ -45,3 +45,28 @@ function(lv_subdirectory dir)
     add_subdirectory(${dir})
   endif()
 endfunction()
+
+# lv_fuzz_target(<name> SOURCES ... [DEPS ...])
+# A libFuzzer harness (its sources define LLVMFuzzerTestOneInput) kept in a folder of its
+# own with corpus/ (small seed inputs), regressions/ (inputs that once failed, optional)
+# and <name>.dict (optional). With LUMIVANE_FUZZ the fuzzer <name>_fuzzer is built, which
+# scripts/fuzz.sh runs under the sanitizers; every build with tests also gets the test
+# <name>_fuzz_replay, which feeds each seed and each past finding to the same harness once.
+function(lv_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(LUMIVANE_FUZZ)
+    add_executable(${name}_fuzzer ${ARG_SOURCES})
+    target_include_directories(${name}_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/src
+      ${PROJECT_SOURCE_DIR}/tests/support)
+    target_link_libraries(${name}_fuzzer PRIVATE ${ARG_DEPS})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+  endif()
+  lv_test(${name}_fuzz_replay
+    SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplay.cpp
+    DEPS ${ARG_DEPS}
+    TIMEOUT 300)
+  target_include_directories(${name}_fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${name}_fuzz_replay PRIVATE
+    LV_FUZZ_INPUTS="${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()

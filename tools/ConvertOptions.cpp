@@ -278,7 +278,7 @@ std::string ConvertUsage() {
            "and HTML pages, with the program's stored settings unless options say otherwise.\n"
            "\n"
            "Options:\n"
-           "  --output-dir DIR       write into DIR (created when missing, one level deep)\n"
+           "  --output-dir DIR       write into DIR, made with any missing parent folders\n"
            "  --split                one movie per slide: NAME_0001.swf, NAME_0002.swf, ...\n"
            "  --no-html              no HTML page\n"
            "  --navigation STYLE     none, click (keys and click anywhere), autohide-bar\n"

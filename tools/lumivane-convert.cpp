@@ -96,18 +96,39 @@ bool Interrupted() {
     return g_signal != 0;
 }
 
-// The output folder must exist; like the program, only its last level is created.
-bool PrepareOutputFolder(const std::string& folder) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return true;
-        errno = ENOTDIR;
-    } else if (::mkdir(folder.c_str(), 0777) == 0) {
-        return true;
+// Makes the output folder when it is missing. The stored folder, the program's own
+// setting, is created one level deep as the program creates it; a folder given with
+// --output-dir gets its missing parents too, as `soffice --outdir` does. When a level
+// cannot be made, the levels made before it are removed again: a failed run leaves the
+// disk as it found it.
+bool PrepareOutputFolder(const std::string& folder, bool withParents) {
+    std::vector<std::string> levels;  // from the outermost to the folder itself
+    if (withParents) {
+        for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+             slash = folder.find('/', slash + 1))
+            levels.push_back(folder.substr(0, slash));
     }
-    lv::ReportError("Cannot create the output folder " + folder + ": " + std::strerror(errno));
-    return false;
+    levels.push_back(folder);
+    std::vector<std::string> made;
+    for (const std::string& level : levels) {
+        struct stat st;
+        if (::stat(level.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                continue;
+            errno = ENOTDIR;
+        } else if (::mkdir(level.c_str(), 0777) == 0) {
+            made.push_back(level);
+            continue;
+        } else if (errno == EEXIST && ::stat(level.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            continue;  // another process made it meanwhile
+        }
+        const int error = errno;
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            ::rmdir(it->c_str());
+        lv::ReportError("Cannot create the output folder " + folder + ": " + std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
 // Serves the output folder until Ctrl-C, with `page` (or the folder's list of pages)
@@ -185,7 +206,7 @@ int main(int argc, char** argv) {
     }
     if (std::string note = lv::ConvertSettingsNote(settings); !note.empty() && !options->quiet)
         std::fprintf(stderr, "lumivane-convert: warning: %s\n", note.c_str());
-    if (!PrepareOutputFolder(settings.OutputDir))
+    if (!PrepareOutputFolder(settings.OutputDir, options->outputDir.has_value()))
         return kExitFailed;
 
     std::vector<std::string> files;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/ShapeInfo.h"
-#include "compose/CompositionLayer.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/CompositionLayer.h"
+#include "compose/records/MovieComposer.h"
 
 namespace lv {
 

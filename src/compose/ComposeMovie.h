@@ -3,8 +3,8 @@
 #include <string>
 
 #include "analysis/PresentationModel.h"
-#include "compose/LayerSet.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/LayerSet.h"
+#include "compose/records/MovieComposer.h"
 
 namespace lv {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "analysis/ShapeInfo.h"
-#include "compose/CompositionLayer.h"
-#include "compose/MovieComposer.h"
 #include "compose/ShapeEntryValues.h"
+#include "compose/records/CompositionLayer.h"
+#include "compose/records/MovieComposer.h"
 #include "swf/Character.h"
 
 namespace lv {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "analysis/ShapeInfo.h"
-#include "compose/CompositionLayer.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/CompositionLayer.h"
+#include "compose/records/MovieComposer.h"
 
 namespace lv {
 

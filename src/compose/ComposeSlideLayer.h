@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/PresentationModel.h"
-#include "compose/LayerSet.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/LayerSet.h"
+#include "compose/records/MovieComposer.h"
 
 namespace lv {
 

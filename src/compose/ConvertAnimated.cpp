@@ -10,8 +10,8 @@
 #include "analysis/JobTempFolder.h"
 #include "analysis/PresentationAnalyzer.h"
 #include "compose/ComposeMovie.h"
-#include "compose/MovieComposer.h"
 #include "compose/SoundPipeline.h"
+#include "compose/records/MovieComposer.h"
 #include "office/LibreOfficeApplication.h"
 #include "platform/Report.h"
 

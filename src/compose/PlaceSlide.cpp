@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "compose/DepthPlan.h"
 #include "compose/SlideEndScript.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/EffectBlocks.h"
 #include "effects/RenderBuildEffect.h"
 #include "effects/SlideCopies.h"

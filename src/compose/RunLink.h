@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/ShapeInfo.h"
-#include "compose/LinkTarget.h"
+#include "compose/records/LinkTarget.h"
 
 namespace lv {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "analysis/ShapeInfo.h"
-#include "compose/LayerEntry.h"
 #include "compose/ShapeEntryValues.h"
+#include "compose/records/LayerEntry.h"
 #include "swf/Character.h"
 
 namespace lv {

@@ -1,6 +1,6 @@
 // Blinds: six slats across the box, each growing to a sixth of it.
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/CopyMaskEffects.h"
 #include "effects/EffectBlocks.h"

@@ -1,7 +1,7 @@
 // Checkerboard: cells in staggered rows (across) or columns (down) grow from a tenth of
 // their width or height to the whole.
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/CopyMaskEffects.h"
 #include "effects/EffectBlocks.h"

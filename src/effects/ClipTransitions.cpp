@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/EffectBlocks.h"
 #include "effects/Shuffle.h"
 #include "effects/TransitionStep.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/CopyMaskEffects.h"
 #include "effects/EffectBlocks.h"

@@ -1,6 +1,6 @@
 #include "effects/EffectBlocks.h"
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 
 namespace lv {
 

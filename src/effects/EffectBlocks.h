@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compose/MovieComposer.h"
+#include "compose/records/MovieComposer.h"
 #include "effects/BuildStep.h"
 #include "swf/DisplayItem.h"
 #include "swf/MovieClip.h"

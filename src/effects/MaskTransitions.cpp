@@ -2,7 +2,7 @@
 // the incoming copy (the new slide shows inside it) or the outgoing copy (the old slide
 // shows inside it, the new one around it).
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/EffectBlocks.h"
 #include "effects/TransitionStep.h"
 

@@ -1,6 +1,6 @@
 // Cut through black, cover and uncover: whole slide copies that move, or a black stage.
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/EffectBlocks.h"
 #include "effects/SlideCopies.h"
 #include "effects/TransitionStep.h"

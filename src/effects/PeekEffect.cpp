@@ -1,6 +1,6 @@
 // Peek: the copies slide into the box from one side under a direct mask on the box.
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/CopyMaskEffects.h"
 #include "effects/EffectBlocks.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "platform/Report.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "compose/CompositionLayer.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/CompositionLayer.h"
+#include "compose/records/MovieComposer.h"
 #include "swf/DisplayItem.h"
 
 namespace lv {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/EffectBlocks.h"
 #include "effects/SlideCopies.h"
 #include "effects/TransitionStep.h"

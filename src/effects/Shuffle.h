@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "compose/EffectRandom.h"
+#include "compose/records/EffectRandom.h"
 
 namespace lv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 
 namespace lv {
 

@@ -1,7 +1,7 @@
 // Split in: two pieces close in on the box from opposite sides. Split out: a band grows
 // from the box's middle.
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/CopyMaskEffects.h"
 #include "effects/EffectBlocks.h"

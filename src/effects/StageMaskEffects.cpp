@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/EffectBlocks.h"
 

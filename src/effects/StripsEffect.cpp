@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildMechanisms.h"
 #include "effects/CopyMaskEffects.h"
 #include "effects/EffectBlocks.h"

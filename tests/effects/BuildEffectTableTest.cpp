@@ -8,7 +8,7 @@
 #include <set>
 
 #include "EffectTestSupport.h"
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildEffectTable.h"
 
 namespace lv::test {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "EffectTestSupport.h"
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 
 namespace lv::test {
 namespace {

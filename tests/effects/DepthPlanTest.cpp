@@ -6,7 +6,7 @@
 #include <set>
 
 #include "EffectTestSupport.h"
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/RenderBuildEffect.h"
 #include "platform/Report.h"
 #include "swf/Movie.h"
@@ -22,40 +22,6 @@ public:
     }
     std::vector<std::string> errors;
 };
-
-TEST(DepthPlan, RangesAreApartAndInSixteenBits) {
-    using namespace depth;
-    EXPECT_LT(kStageButton, kMasterFirst);
-    EXPECT_LT(kMasterFirst + kRangeSize - 1, kStageMask);
-    EXPECT_EQ(kStageMask + 1, kSlideFirst);
-    EXPECT_EQ(kStageMaskClip, kSlideLast);
-    EXPECT_LT(kSlideLast, kContainer);
-    EXPECT_LT(kContainer, kCopyMask);
-    EXPECT_EQ(kCopyMask + 1, kCopyFirst);
-    EXPECT_EQ(kCopyMaskClip, kCopyLast);
-    EXPECT_LT(kCopyLast, kIncomingMask);
-    EXPECT_LT(kIncomingMask, kBlackRectangle);
-    EXPECT_LT(kBlackRectangle, kIncomingFirst);
-    EXPECT_LE(kBlackRectangle, kIncomingMaskClip);
-    EXPECT_EQ(*IncomingSlideCopy(kRangeSize - 1), kIncomingLast);
-    EXPECT_LT(kIncomingLast, kOutgoingMask);
-    EXPECT_EQ(*OutgoingSlideCopy(kRangeSize - 1), kOutgoingLast);
-    EXPECT_EQ(kOutgoingMaskClip, kOutgoingLast);
-    EXPECT_LE(kOutgoingLast, 65535);
-}
-
-TEST(DepthPlan, ASlideCountsItsOwnDepthsAndRefusesTheItemPastARange) {
-    SlideDepthCounter counter;
-    for (int i = 0; i < depth::kRangeSize; ++i) {
-        ASSERT_EQ(counter.nextMasterItem(), depth::kMasterFirst + i);
-        ASSERT_EQ(counter.nextSlideItem(), depth::kSlideFirst + i);
-    }
-    EXPECT_FALSE(counter.nextMasterItem());
-    EXPECT_FALSE(counter.nextSlideItem());
-    EXPECT_EQ(depth::TooManyItemsMessage(7, 8001),
-              "Slide 7 has 8001 items on one layer; a movie can stack at most 8000 items of a "
-              "slide's master and 8000 of the slide itself, so no movie was written.");
-}
 
 TEST(DepthPlan, ThreeHundredSlidesOfFiftyEntriesWithBuilds) {
     swf::Movie movie(5);

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "TestEnvironment.h"
-#include "compose/DepthPlan.h"
 #include "compose/FontCapture.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/BuildEffectTable.h"
 #include "effects/RenderBuildEffect.h"
 #include "swf/Bitmap.h"

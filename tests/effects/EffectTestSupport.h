@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "SwfReader.h"
-#include "compose/CompositionLayer.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/CompositionLayer.h"
+#include "compose/records/MovieComposer.h"
 
 namespace lv::test {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "EffectTestSupport.h"
-#include "compose/DepthPlan.h"
+#include "compose/records/DepthPlan.h"
 #include "effects/RenderSlideTransition.h"
 #include "effects/TransitionTable.h"
 #include "swf/Movie.h"

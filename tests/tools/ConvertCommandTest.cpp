@@ -450,14 +450,52 @@ TEST_F(ConvertCommandTest, InterruptedTwiceDuringFontCaptureLeavesNoFontFolder) 
     ExpectNothingLeftBehind();
 }
 
-TEST_F(ConvertCommandTest, UnwritableOutputFolderIsReported) {
+// --output-dir is made with its missing parents; the stored folder only one level deep.
+// A folder that cannot be made is reported with the reason, fails the run, and leaves no
+// level made on the way. (A regular file stands in the way: root ignores file modes.)
+TEST_F(ConvertCommandTest, OutputFolderIsMadeOrItsFailureReported) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string store = std::string(config) + "/Corvanti/Lumivane.conf";
     test::WriteFile(root + "/file", "x");
-    ConverterResult r =
-        Run({"--defaults", "--output-dir", root + "/file/out", Fixture("fixture.pptx")});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Cannot create the output folder " + root + "/file/out"),
-              std::string::npos)
-        << r.err;
+    struct Case {
+        std::string outputDir;  // given with --output-dir; empty: the stored folder
+        std::string stored;
+        int exitCode;
+        std::string error;   // the reason in "Cannot create the output folder DIR: ..."
+        std::string absent;  // a level made on the way that must be gone again, if any
+    };
+    const std::string longName(300, 'n');
+    const Case cases[] = {
+        {out + "/a/b/c", "", 0, "", ""},
+        {root + "/file/x/y", "", 1, "Not a directory", ""},
+        {out + "/made/" + longName + "/c", "", 1, "File name too long", out + "/made"},
+        {"", root + "/missing/stored", 1, "No such file or directory", root + "/missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputDir.empty() ? c.stored : c.outputDir);
+        std::vector<std::string> args = {"--quiet", Fixture("fixture.pptx")};
+        if (c.outputDir.empty()) {
+            fs::create_directories(fs::path(store).parent_path());
+            test::WriteFile(store, "[General]\nOutputDir=" + c.stored + "\nOpenDest=0\n");
+        } else {
+            args.insert(args.begin(), {"--defaults", "--output-dir", c.outputDir});
+        }
+        ConverterResult r = Run(args);
+        fs::remove(store);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        const std::string folder = c.outputDir.empty() ? c.stored : c.outputDir;
+        if (c.exitCode == 0) {
+            EXPECT_GT(SwfFrames(folder + "/fixture.swf"), 0);
+        } else {
+            EXPECT_NE(r.err.find("Cannot create the output folder " + folder + ": " + c.error),
+                      std::string::npos)
+                << r.err;
+            if (!c.absent.empty()) {
+                EXPECT_FALSE(fs::exists(c.absent));
+            }
+        }
+    }
 }
 
 TEST_F(ConvertCommandTest, InterruptCancelsCleanly) {

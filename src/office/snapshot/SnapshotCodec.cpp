@@ -75,11 +75,15 @@ public:
     template <class T>
     void operator()(const char* name, std::vector<T>& values) {
         uint32_t count = Word();
-        // Every item takes at least 4 bytes: a count beyond what is left is damage.
-        Need(static_cast<size_t>(count) * 4 > size_ ? size_ + 1 : 0);
-        values.resize(count);
-        for (auto& value : values)
-            (*this)(name, value);
+        // Every item takes at least 4 bytes: a count beyond what is left is damage. The
+        // items are added as they are read, so that a damaged count never makes room for
+        // more items than the bytes hold.
+        Need(static_cast<size_t>(count) * 4 > size_ - at_ ? size_ - at_ + 1 : 0);
+        values.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            values.emplace_back();
+            (*this)(name, values.back());
+        }
     }
     template <class T, std::enable_if_t<IsRecord<T>::value, int> = 0>
     void operator()(const char*, T& record) {

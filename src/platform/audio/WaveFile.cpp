@@ -136,8 +136,8 @@ void ConvertToStereo16(const uint8_t* in, uint64_t frames, const WaveLayout& lay
             return static_cast<int16_t>(std::lround(v * 32767.0));
         }
         switch (bytes) {
-            case 1:
-                return static_cast<int16_t>((p[0] - 128) << 8);
+            case 1:  // unsigned around 128; multiplied, as shifting a negative value is undefined
+                return static_cast<int16_t>((p[0] - 128) * 256);
             case 2:
                 return static_cast<int16_t>(Le16(p));
             default:

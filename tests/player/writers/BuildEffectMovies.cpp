@@ -13,9 +13,9 @@
 
 #include "EffectTestSupport.h"
 #include "MovieWriter.h"
-#include "compose/DepthPlan.h"
-#include "compose/EffectRandom.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/DepthPlan.h"
+#include "compose/records/EffectRandom.h"
+#include "compose/records/MovieComposer.h"
 #include "effects/BuildEffectTable.h"
 #include "effects/RenderBuildEffect.h"
 #include "swf/Bitmap.h"

@@ -12,8 +12,8 @@
 
 #include "EffectTestSupport.h"
 #include "MovieWriter.h"
-#include "compose/DepthPlan.h"
-#include "compose/MovieComposer.h"
+#include "compose/records/DepthPlan.h"
+#include "compose/records/MovieComposer.h"
 #include "effects/RenderSlideTransition.h"
 #include "swf/Movie.h"
 #include "swf/MovieClip.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "analysis/PresentationModel.h"
-#include "compose/DepthPlan.h"
-#include "compose/EffectRandom.h"
-#include "compose/StageItems.h"
+#include "compose/records/DepthPlan.h"
+#include "compose/records/EffectRandom.h"
+#include "compose/records/StageItems.h"
 #include "swf/Movie.h"
 #include "swf/MovieClip.h"
 

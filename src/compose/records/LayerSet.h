@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "compose/CompositionLayer.h"
+#include "compose/records/CompositionLayer.h"
 
 namespace lv {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "compose/LayerEntry.h"
-#include "compose/LinkTarget.h"
+#include "compose/records/LayerEntry.h"
+#include "compose/records/LinkTarget.h"
 
 namespace lv {
 

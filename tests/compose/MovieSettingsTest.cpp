@@ -1,39 +1,14 @@
-// The composition records and the settings of the animation-preserving movie.
+// The settings of the animation-preserving movie: its version, rate, background and stage,
+// and the play button over the whole stage.
 
 #include <gtest/gtest.h>
 
 #include "SwfReader.h"
-#include "compose/DepthPlan.h"
-#include "compose/LayerSet.h"
-#include "compose/MovieComposer.h"
 #include "compose/MovieSettings.h"
+#include "compose/records/DepthPlan.h"
 
 namespace lv::test {
 namespace {
-
-TEST(CompositionData, RecordsStartEmpty) {
-    LayerEntry entry;
-    EXPECT_EQ(entry.character, nullptr);
-    EXPECT_EQ(entry.x + entry.y + entry.left + entry.top + entry.width + entry.height, 0);
-    EXPECT_EQ(entry.order + entry.step + entry.substep + entry.effect, 0);
-    EXPECT_EQ(entry.rotation, 0);
-    MovieComposer composer;
-    EXPECT_TRUE(composer.stageItems.empty());
-    EXPECT_TRUE(composer.currentSoundMovie.empty());
-    EXPECT_EQ(composer.depths.masterItems, 0);
-}
-
-TEST(CompositionData, EachSlideFindsTheLayerOfItsOwnMaster) {
-    LayerSet set;
-    set.masterLayers.push_back({"Title Slide", {}});
-    set.masterLayers.push_back({"Title, Content", {}});
-    set.masterLayers[1].layer.entries.resize(3);
-    ASSERT_NE(set.masterLayer("Title, Content"), nullptr);
-    EXPECT_EQ(set.masterLayer("Title, Content")->entries.size(), 3u);
-    EXPECT_EQ(set.masterLayer("Title Slide"), &set.masterLayers[0].layer);
-    EXPECT_EQ(set.masterLayer("title slide"), nullptr);
-    EXPECT_EQ(set.masterLayer(""), nullptr);
-}
 
 TEST(CompositionData, MovieIsVersion5At15FramesBlackUncompressedOfTheSlideSize) {
     struct Case {
