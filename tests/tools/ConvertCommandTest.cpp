@@ -294,6 +294,12 @@ TEST_F(ConvertCommandTest, ADeckAfterOthersInOneOfficeGivesTheFilesItGivesAlone)
         EXPECT_TRUE(fs::exists(after + "/outlines.swf"));
     }
     ExpectNothingLeftBehind();
+    // Nor in the per-user cache (the decks' font folders): folders at most.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_NE(cache, nullptr);
+    for (const std::string& name : test::TreeListing(std::string(cache) + "/Corvanti")) {
+        EXPECT_TRUE(fs::is_directory(std::string(cache) + "/Corvanti/" + name)) << name;
+    }
 }
 
 // The stored output folder is not used when --output-dir is given, so it is not made.
