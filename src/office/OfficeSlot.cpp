@@ -1,5 +1,7 @@
 #include "office/OfficeSlot.h"
 
+#include "office/AutomationError.h"
+
 namespace lv::office {
 
 OfficeSlot::OfficeSlot(ReusableOfficeFactory start, OfficeSlotPolicy policy)
@@ -23,7 +25,19 @@ std::unique_ptr<Application> OfficeSlot::Start() {
         ++started_;
         served_ = 0;
     }
-    std::unique_ptr<Application> application = office_->Serve();
+    std::unique_ptr<Application> application;
+    try {
+        application = office_->Serve();
+    } catch (const AutomationError&) {
+        // A warm office may end between the check and the deck (killed while idle): the
+        // deck gets a fresh one instead of the old one's error.
+        if (served_ == 0)
+            throw;
+        EndOffice();
+        office_ = start_();
+        ++started_;
+        application = office_->Serve();
+    }
     ++served_;
     return application;
 }

@@ -17,8 +17,9 @@ struct Record {
     struct Office {
         int decks = 0;
         bool ended = false;
-        bool unfit = false;   // Unfit answers a reason
-        bool answers = true;  // Answers
+        bool unfit = false;    // Unfit answers a reason
+        bool answers = true;   // Answers
+        bool refuses = false;  // Serve throws, as an office that ended unseen does
     };
     std::vector<Office> offices;
     bool failStart = false;
@@ -39,6 +40,8 @@ class StubOffice : public ReusableOffice {
 public:
     StubOffice(Record& record, size_t index) : record_(record), index_(index) {}
     std::unique_ptr<Application> Serve() override {
+        if (Me().refuses)
+            throw AutomationError(ErrorCode::OfficeClosed, "LibreOffice has already been closed");
         EXPECT_FALSE(Me().ended);
         ++Me().decks;
         *serving_ = true;
@@ -109,13 +112,15 @@ TEST(OfficeSlotTest, AFreshOfficeAfterAnythingThatMakesTheOldOneDoubtful) {
         bool converted;
         bool unfit;
         bool answers;
-        bool quit;  // the deck quit its Application
+        bool quit;     // the deck quit its Application
+        bool refuses;  // the office refuses the next deck although it looked sound
     };
     const Case cases[] = {
-        {"a deck that did not convert", false, false, true, true},
-        {"an office unfit after its deck (ended, fonts, memory)", true, true, true, true},
-        {"an office that does not answer before the next deck", true, false, false, true},
-        {"a deck that never quit its office", true, false, true, false},
+        {"a deck that did not convert", false, false, true, true, false},
+        {"an office unfit after its deck (ended, fonts, memory)", true, true, true, true, false},
+        {"an office that does not answer before the next deck", true, false, false, true, false},
+        {"a deck that never quit its office", true, false, true, false, false},
+        {"an office that ended unseen between decks", true, false, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +132,7 @@ TEST(OfficeSlotTest, AFreshOfficeAfterAnythingThatMakesTheOldOneDoubtful) {
         record.offices[0].unfit = c.unfit;
         record.offices[0].answers = c.answers;
         slot.DeckEnded(c.converted);
+        record.offices[0].refuses = c.refuses;
         Deck(slot);
         EXPECT_EQ(slot.OfficesStarted(), 2);
         EXPECT_TRUE(record.offices[0].ended);
