@@ -73,14 +73,14 @@ std::string ReaderComponentFile(const std::string& named) {
     return "";
 }
 
-std::string Seconds(std::chrono::milliseconds duration) {
+}  // namespace
+
+std::string DurationText(std::chrono::milliseconds duration) {
     auto ms = duration.count();
     if (ms % 1000 == 0)
         return std::to_string(ms / 1000) + " s";
     return std::to_string(ms) + " ms";
 }
-
-}  // namespace
 
 rtl::OUString ToOffice(const std::string& text) {
     return rtl::OStringToOUString(rtl::OString(text.data(), static_cast<sal_Int32>(text.size())),
@@ -131,7 +131,7 @@ void OfficeInstance::Connect(std::chrono::milliseconds startTimeout) {
     std::string lastError;
     for (;;) {
         if (watchdog_->Fired())
-            throw fail("it did not answer within " + Seconds(startTimeout));
+            throw fail("it did not answer within " + DurationText(startTimeout));
         if (process_->HasEnded())
             throw fail(process_->EndDescription());
         try {
@@ -154,7 +154,7 @@ void OfficeInstance::Connect(std::chrono::milliseconds startTimeout) {
         }
         if (Clock::now() > deadline) {
             process_->Kill();
-            throw fail("it did not accept a connection within " + Seconds(startTimeout) +
+            throw fail("it did not accept a connection within " + DurationText(startTimeout) +
                        (lastError.empty() ? "" : " (last: " + lastError + ")"));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

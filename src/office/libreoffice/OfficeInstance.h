@@ -69,6 +69,9 @@ private:
     std::chrono::duration<double> startDuration_{0};
 };
 
+// A limit as the error texts give it: "120 s", or "1500 ms" when not whole seconds.
+std::string DurationText(std::chrono::milliseconds duration);
+
 // UTF-8 to and from the office's strings.
 rtl::OUString ToOffice(const std::string& text);
 std::string FromOffice(const rtl::OUString& text);

@@ -7,17 +7,6 @@ namespace lv::office {
 
 using namespace com::sun::star;
 
-namespace {
-
-std::string Seconds(std::chrono::milliseconds duration) {
-    auto ms = duration.count();
-    if (ms % 1000 == 0)
-        return std::to_string(ms / 1000) + " s";
-    return std::to_string(ms) + " ms";
-}
-
-}  // namespace
-
 OfficeSession::OfficeSession(std::shared_ptr<OfficeInstance> office, bool keep,
                              std::function<void()> onQuit)
     : office_(std::move(office)), keep_(keep), onQuit_(std::move(onQuit)) {}
@@ -54,7 +43,7 @@ AutomationError OfficeSession::Lost(const std::string& what) {
     if (office_->Guard().Fired()) {
         return AutomationError(ErrorCode::OfficeNotResponding,
                                "LibreOffice stopped answering while " + what +
-                                   " (no reply within " + Seconds(office_->Guard().Limit()) +
+                                   " (no reply within " + DurationText(office_->Guard().Limit()) +
                                    ") and was ended");
     }
     office_->Process().WaitForEnd(std::chrono::seconds(2));
