@@ -57,10 +57,8 @@ public:
     // Ends every slot's office, all at once.
     ~SlotPool() {
         std::vector<std::thread> enders;
-        for (auto& slot : idle_) {
-            office::OfficeSlot* owned = slot.release();
-            enders.emplace_back([owned] { delete owned; });
-        }
+        for (auto& slot : idle_)
+            enders.emplace_back([slot = std::move(slot)]() mutable { slot.reset(); });
         for (std::thread& ender : enders)
             ender.join();
     }

@@ -17,14 +17,12 @@ std::unique_ptr<Application> OfficeSlot::Start() {
         ++started_;
         return extra_.back()->Serve();
     }
-    if (office_ && served_ > 0 &&
-        (!office_->Unfit(policy_).empty() || !office_->Answers(policy_.answerLimit)))
+    // Whether the office is fit was judged when its last deck ended; while it waited it
+    // can only have ended or stopped answering.
+    if (office_ && served_ > 0 && !office_->Answers(policy_.answerLimit))
         EndOffice();
-    if (!office_) {
-        office_ = start_();
-        ++started_;
-        served_ = 0;
-    }
+    if (!office_)
+        StartOffice();
     std::unique_ptr<Application> application;
     try {
         application = office_->Serve();
@@ -34,8 +32,7 @@ std::unique_ptr<Application> OfficeSlot::Start() {
         if (served_ == 0)
             throw;
         EndOffice();
-        office_ = start_();
-        ++started_;
+        StartOffice();
         application = office_->Serve();
     }
     ++served_;
@@ -47,9 +44,7 @@ ApplicationFactory OfficeSlot::Factory() {
 }
 
 void OfficeSlot::DeckEnded(bool converted) {
-    for (auto& extra : extra_)
-        extra->End();
-    extra_.clear();
+    EndExtras();
     if (!office_)
         return;
     // An office still serving was not quit by its deck: it cannot be trusted with the next.
@@ -60,14 +55,23 @@ void OfficeSlot::DeckEnded(bool converted) {
 }
 
 void OfficeSlot::EndOffice() {
-    for (auto& extra : extra_)
-        extra->End();
-    extra_.clear();
+    EndExtras();
     if (office_) {
         office_->End();
         office_.reset();
     }
     served_ = 0;
+}
+
+void OfficeSlot::StartOffice() {
+    office_ = start_();
+    ++started_;
+}
+
+void OfficeSlot::EndExtras() {
+    for (auto& extra : extra_)
+        extra->End();
+    extra_.clear();
 }
 
 }  // namespace lv::office

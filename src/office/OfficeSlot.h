@@ -72,6 +72,9 @@ public:
     int OfficesStarted() const { return started_; }
 
 private:
+    void StartOffice();  // office_ must be empty
+    void EndExtras();
+
     ReusableOfficeFactory start_;
     OfficeSlotPolicy policy_;
     std::unique_ptr<ReusableOffice> office_;
