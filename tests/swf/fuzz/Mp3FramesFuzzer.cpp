@@ -5,20 +5,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "swf/Movie.h"
 #include "swf/Mp3Frames.h"
 #include "swf/Mp3SoundStream.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using lv::fuzz::Check;
 
 void CheckFrames(const lv::swf::Mp3Stream& stream, size_t size) {
     Check(!stream.frames.empty());

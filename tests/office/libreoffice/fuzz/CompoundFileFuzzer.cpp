@@ -5,19 +5,16 @@
 // when a failure names no reason.
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzInputFile.h"
 #include "office/libreoffice/CompoundFile.h"
 #include "office/libreoffice/LoadFailure.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using lv::fuzz::Check;
 
 void ReadStreams(const std::string& path) {
     lv::office::CompoundFile file;

@@ -4,19 +4,16 @@
 // give an error with no text.
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "office/snapshot/SnapshotCodec.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using lv::fuzz::Check;
 
 }  // namespace
 

@@ -4,19 +4,16 @@
 // when a failed compile touches the output or names no position.
 
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "swf/actionscript/ActionScript.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using lv::fuzz::Check;
 
 uint16_t Read16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -3,16 +3,13 @@
 // position past the records read, or when a read that ends early names no reason.
 
 #include <cstdint>
-#include <cstdlib>
 
+#include "FuzzCheck.h"
 #include "office/libreoffice/reader/EmfText.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using lv::fuzz::Check;
 
 }  // namespace
 

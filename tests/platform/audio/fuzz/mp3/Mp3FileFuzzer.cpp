@@ -8,19 +8,16 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzInputFile.h"
 #include "platform/audio/Mp3Decoder.h"
 #include "platform/audio/WaveFile.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using lv::fuzz::Check;
 
 }  // namespace
 
