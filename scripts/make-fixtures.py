@@ -467,14 +467,20 @@ def make_sound_builds_deck(office, work):
         SOUND_BUILDS_DECK, len(got))
 
 
-def main_sound_builds():
-    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
+def in_office(task):
+    """task(office, work) in a private LibreOffice with a scratch folder, both gone
+    afterwards; returns what the task returns."""
+    work = tempfile.mkdtemp(prefix="lv-fixture-")
     office = Office("lvfixtures")
     try:
-        replace_manifest_lines([make_sound_builds_deck(office, work)])
+        return task(office, work)
     finally:
         office.close()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main_sound_builds():
+    replace_manifest_lines([in_office(make_sound_builds_deck)])
     return 0
 
 
@@ -514,41 +520,23 @@ def make_embedded_fonts_deck(office, path):
 
 
 def main_embedded_fonts(path):
-    office = Office("lvfixtures")
-    try:
-        make_embedded_fonts_deck(office, path)
-    finally:
-        office.close()
+    in_office(lambda office, work: make_embedded_fonts_deck(office, path))
     return 0
 
 
 def main_password():
-    office = Office("lvfixtures")
-    try:
-        replace_manifest_lines([make_password_deck(office)])
-    finally:
-        office.close()
+    replace_manifest_lines([in_office(lambda office, work: make_password_deck(office))])
     return 0
 
 
 def main_footer_language():
-    office = Office("lvfixtures")
-    try:
-        replace_manifest_lines([make_footer_language_deck(office)])
-    finally:
-        office.close()
+    replace_manifest_lines([in_office(lambda office, work: make_footer_language_deck(office))])
     return 0
 
 
 def main_animated():
     """Only the animation decks; their lines of the manifest are replaced."""
-    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
-    office = Office("lvfixtures")
-    try:
-        lines = make_animation_decks(office, work)
-    finally:
-        office.close()
-        shutil.rmtree(work, ignore_errors=True)
+    lines = in_office(make_animation_decks)
     path = os.path.join(DECKS, "manifest.tsv")
     with open(path) as f:
         kept = [line for line in f.read().splitlines()
@@ -578,14 +566,7 @@ def replace_manifest_lines(lines):
 
 def main_sounds():
     """Only the sound decks; their lines of the manifest are replaced."""
-    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
-    office = Office("lvfixtures")
-    try:
-        lines = sound_decks(office, work)
-    finally:
-        office.close()
-        shutil.rmtree(work, ignore_errors=True)
-    replace_manifest_lines(lines)
+    replace_manifest_lines(in_office(sound_decks))
 
 
 def make_objectmodel_decks(office, work):
@@ -602,13 +583,7 @@ def make_objectmodel_decks(office, work):
 
 
 def main_objectmodel():
-    work = tempfile.mkdtemp(prefix="lv-fixture-sounds-")
-    office = Office("lvfixtures")
-    try:
-        make_objectmodel_decks(office, work)
-    finally:
-        office.close()
-        shutil.rmtree(work, ignore_errors=True)
+    in_office(make_objectmodel_decks)
     return 0
 
 
