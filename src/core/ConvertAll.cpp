@@ -50,7 +50,7 @@ JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
 class SlotPool {
 public:
     SlotPool(const ConversionHooks& hooks, const ConversionSettings& settings) {
-        policy_.restartAfter = settings.RestartAfter > 0 ? settings.RestartAfter : 0;
+        policy_.restartAfter = settings.RestartAfter;  // 0 or less: no limit
         policy_.memoryLimitMiB = hooks.officeMemoryLimitMiB;
         start_ = hooks.startWarmOffice ? hooks.startWarmOffice : office::ReusableLibreOffice();
     }

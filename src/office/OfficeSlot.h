@@ -13,7 +13,7 @@ namespace lv::office {
 
 // When a job slot ends its office and starts a fresh one.
 struct OfficeSlotPolicy {
-    // Decks one office serves before a fresh one is started; 0: no limit.
+    // Decks one office serves before a fresh one is started; 0 or less: no limit.
     int restartAfter = 50;
     // Resident memory (MiB) past which the office is ended after its deck; 0: no limit.
     int64_t memoryLimitMiB = 1536;
