@@ -185,23 +185,25 @@ bool PlaceholderNeedsPicture(int32_t type) {
 // failed.
 bool ConvertMediaSound(AnalysisContext& context, const office::SoundFormat& sound,
                        std::string& soundMovie) {
-    if (sound.Type() == 0)
+    if (sound.Type() == office::snapshot::kSoundFormatNone)
         return true;
     std::string file = sound.SourceFullName();
     if (!file.empty()) {
         std::error_code error;
         if (file.front() != '/' || !std::filesystem::is_regular_file(file, error)) {
             // A WAV gets the wave converter's own words for a file it cannot open.
-            ReportError(sound.Type() == 2 ? "Failed to open wave file, skipped!"
-                                          : "Failed to open sound file, skipped!",
+            ReportError(sound.Type() == office::snapshot::kSoundFormatWav
+                            ? "Failed to open wave file, skipped!"
+                            : "Failed to open sound file, skipped!",
                         ReportKind::Notice);
             return true;
         }
     } else {
-        file = context.temp.NewFileName("lv", sound.Type() == 2 ? ".wav" : ".snd");
+        file = context.temp.NewFileName(
+            "lv", sound.Type() == office::snapshot::kSoundFormatWav ? ".wav" : ".snd");
         sound.Export(file);
     }
-    if (sound.Type() == 2)
+    if (sound.Type() == office::snapshot::kSoundFormatWav)
         return context.convertSound(file, soundMovie);
     if (!LooksLikeMp3(file)) {
         ReportError("Unsupported sound format, will be ignored!", ReportKind::Notice);

@@ -6,8 +6,9 @@
 
 namespace lv::office {
 
-// The sound of a media shape. Type is ppSoundWAV (2) when the bytes are RIFF/WAVE,
-// ppSoundFormatUnknown (1) for other sounds, ppSoundNone (0) without one.
+// The sound of a media shape. Type is snapshot::kSoundFormatWav (1) when the bytes are
+// RIFF/WAVE, kSoundFormatMidi (2) for a MIDI file, kSoundFormatOther (4) for other sounds
+// (MP3, ...), kSoundFormatNone (0) without one.
 class SoundFormat {
 public:
     SoundFormat(ModelPtr model, const snapshot::ShapeRecord* shape)

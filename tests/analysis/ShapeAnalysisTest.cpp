@@ -399,13 +399,16 @@ TEST(MediaSoundTest, EmbeddedAndLinkedSoundsReachTheConversion) {
         const char* notice;
     };
     const Case cases[] = {
-        {"embedded WAV", 2, "", "temp", nullptr},
-        {"linked WAV", 2, linkedWav, linkedWav, nullptr},
-        {"linked, missing", 1, dir + "/gone.mp3", "", "Failed to open sound file, skipped!"},
-        {"linked, not local", 1, "https://example.org/a.wav", "",
+        {"embedded WAV", office::snapshot::kSoundFormatWav, "", "temp", nullptr},
+        {"linked WAV", office::snapshot::kSoundFormatWav, linkedWav, linkedWav, nullptr},
+        {"linked, missing", office::snapshot::kSoundFormatOther, dir + "/gone.mp3", "",
          "Failed to open sound file, skipped!"},
-        {"linked, relative", 2, "beside.wav", "", "Failed to open wave file, skipped!"},
-        {"embedded, unknown bytes", 1, "", "", "Unsupported sound format, will be ignored!"},
+        {"linked, not local", office::snapshot::kSoundFormatOther, "https://example.org/a.wav", "",
+         "Failed to open sound file, skipped!"},
+        {"linked, relative", office::snapshot::kSoundFormatWav, "beside.wav", "",
+         "Failed to open wave file, skipped!"},
+        {"embedded, unknown bytes", office::snapshot::kSoundFormatOther, "", "",
+         "Unsupported sound format, will be ignored!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -535,7 +535,7 @@ TEST(ObjectModelAnimatedDeckTest, BuildsAndAnEmbeddedSoundRead) {
     }
     ASSERT_TRUE(media);
     EXPECT_EQ(media->MediaType(), 2);           // ppMediaTypeSound
-    EXPECT_EQ(media->SoundFormat().Type(), 2);  // a WAVE
+    EXPECT_EQ(media->SoundFormat().Type(), 1);  // ppSoundFormatWAV
     const std::string wav = test::MakeTempDir("sound") + "/tone.wav";
     media->SoundFormat().Export(wav);
     EXPECT_EQ(test::ReadFile(wav).substr(0, 4), "RIFF");
@@ -591,7 +591,7 @@ TEST(ObjectModelMediaDeckTest, ParagraphBuildsATitleMasterAndSounds) {
         }
         ASSERT_TRUE(media);
         EXPECT_EQ(media->MediaType(), 2);           // ppMediaTypeSound
-        EXPECT_EQ(media->SoundFormat().Type(), 2);  // a WAVE
+        EXPECT_EQ(media->SoundFormat().Type(), 1);  // ppSoundFormatWAV
         EXPECT_EQ(media->SoundFormat().SourceFullName(), c.linked ? tone : "");
         EXPECT_EQ(media->LinkFormat().SourceFullName(), c.linked ? tone : "");
         if (!c.linked) {
@@ -605,6 +605,32 @@ TEST(ObjectModelMediaDeckTest, ParagraphBuildsATitleMasterAndSounds) {
             EXPECT_NE(bytes, test::ReadFile(tone));
         }
     }
+    presentation->Close();
+    office->Quit();
+}
+
+// An MP3 has no number of its own in the model's sound formats: it is "other", neither
+// none (it has a sound) nor WAV, and its bytes export as they are.
+TEST(ObjectModelMediaDeckTest, AnMp3IsASoundOfAnotherFormat) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(Fixture("sound-mp3.pptx"), msoTrue, msoFalse, msoFalse);
+    std::unique_ptr<Slides> slides = presentation->Slides();
+    std::optional<Shape> media;
+    for (int32_t s = 1; s <= slides->Count(); ++s) {
+        ShapeRange shapes = slides->Item(s).Shapes();
+        for (int32_t i = 1; i <= shapes.Count(); ++i) {
+            if (shapes.Item(i).Type() == msoMedia)
+                media = shapes.Item(i);
+        }
+    }
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->MediaType(), 2);  // ppMediaTypeSound
+    EXPECT_EQ(media->SoundFormat().Type(), snapshot::kSoundFormatOther);
+    const std::string mp3 = test::MakeTempDir("sound") + "/tone.mp3";
+    media->SoundFormat().Export(mp3);
+    const std::string head = test::ReadFile(mp3).substr(0, 3);
+    EXPECT_TRUE(head == "ID3" || static_cast<unsigned char>(head[0]) == 0xFF) << head;
     presentation->Close();
     office->Quit();
 }

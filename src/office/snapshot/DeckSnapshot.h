@@ -407,10 +407,19 @@ struct AnimationRecord {
     }
 };
 
+// A sound's format as the object model numbers it (PpSoundFormatType): none 0, WAV 1,
+// MIDI 2. The model has no number for any other format (MP3, AAC, ...), and its -2 means a
+// selection of several; such a sound is kSoundFormatOther, past the model's numbers, so
+// that no caller takes it for one of them.
+constexpr int32_t kSoundFormatNone = 0;
+constexpr int32_t kSoundFormatWav = 1;
+constexpr int32_t kSoundFormatMidi = 2;
+constexpr int32_t kSoundFormatOther = 4;
+
 struct SoundRecord {
-    int32_t type = 0;            // PpSoundFormatType: 0 none, 1 unknown, 2 WAV, 3 MIDI, 4 CD
-    std::string sourceFullName;  // a linked sound's local file; "" when embedded
-    std::string mediaUrl;        // the office's own address of the media, for Export
+    int32_t type = kSoundFormatNone;  // kSoundFormat...
+    std::string sourceFullName;       // a linked sound's local file; "" when embedded
+    std::string mediaUrl;             // the office's own address of the media, for Export
     template <class V>
     void Fields(V& v) {
         v("Type", type);

@@ -512,10 +512,15 @@ void ReadMedia(const Props& props, PageWalk& walk, ShapeRecord& record) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::set<std::string> soundExtensions = {
         "mp3", "wav", "m4a", "aac", "ogg", "oga", "wma", "mid", "midi", "aif", "aiff", "flac"};
-    const bool sound = wave || mp3 || mime.rfind("audio/", 0) == 0 ||
+    const bool midi = head.compare(0, 4, "MThd") == 0 || mime.find("midi") != std::string::npos ||
+                      (head.empty() && (extension == "mid" || extension == "midi"));
+    const bool sound = wave || mp3 || midi || mime.rfind("audio/", 0) == 0 ||
                        (head.empty() && soundExtensions.count(extension) != 0);
     record.mediaType = sound ? 2 : 3;  // ppMediaTypeSound, ppMediaTypeMovie
-    record.sound.type = !sound ? 0 : wave ? 2 : 1;
+    record.sound.type = !sound ? snapshot::kSoundFormatNone
+                        : wave ? snapshot::kSoundFormatWav
+                        : midi ? snapshot::kSoundFormatMidi
+                               : snapshot::kSoundFormatOther;
     record.sound.mediaUrl = url;
     // A linked sound or movie: its file is also the shape's link source.
     if (url.rfind("vnd.sun.star.Package:", 0) != 0) {
