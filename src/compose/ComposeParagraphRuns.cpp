@@ -115,7 +115,7 @@ std::shared_ptr<swf::Button> LinkButton(TextFrameComposition& frame, const RunLi
     return button;
 }
 
-void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index,
+void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int substep,
                 const TextRunInfo& run, int r) {
     if (run.Text.empty())
         return;  // nothing to draw or to click
@@ -143,12 +143,12 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
                                               run.BoundWidth, height);
         if (button) {
             frame.add(button, run.BoundLeft, angle == 0 ? run.BoundTop : baseline, link->order,
-                      index, angle);
+                      substep, angle);
         }
         if (link->marked) {
             frame.add(FilledBox(0, 0, run.BoundWidth, kUnderlineThickness,
                                 swf::FromColorRef(static_cast<uint32_t>(link->color))),
-                      run.BoundLeft, baseline, r + TextOrder::Underline, index, angle);
+                      run.BoundLeft, baseline, r + TextOrder::Underline, substep, angle);
         }
     }
 
@@ -179,7 +179,7 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
         character->addUtf8String(drawn);
     else
         character->addUtf8String(drawn, advances);
-    frame.add(character, RunLeft(run, *font, text, size), baseline, frame.values.order, index,
+    frame.add(character, RunLeft(run, *font, text, size), baseline, frame.values.order, substep,
               angle);
 }
 
@@ -209,9 +209,10 @@ void TextFrameComposition::warn(const std::string& text) {
     ReportError(WhereText(composer) + ": " + text, ReportKind::Warning);
 }
 
-bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index) {
+bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph,
+                          int substep) {
     for (size_t r = 0; r < paragraph.runs.size(); ++r)
-        ComposeRun(frame, paragraph, index, paragraph.runs[r], static_cast<int>(r));
+        ComposeRun(frame, paragraph, substep, paragraph.runs[r], static_cast<int>(r));
     return true;
 }
 

@@ -26,18 +26,18 @@ struct TextFrameComposition {
     ShapeEntryValues values;
     std::set<std::string> reported;  // warnings already given for this frame
 
-    // Appends an entry with the shape's values, the paragraph index as substep, and the
-    // given character, place, order and rotation.
+    // Appends an entry with the shape's values, the paragraph's substep (ParagraphSubsteps),
+    // and the given character, place, order and rotation.
     void add(std::shared_ptr<const swf::Character> character, float x, float y, int order,
              int substep, float rotation);
     // Gives a warning naming the slide (or the master) once per frame.
     void warn(const std::string& text);
 };
 
-// Composes the runs of `paragraph`, the paragraph numbered `index` (from 0) in its frame:
+// Composes the runs of `paragraph`, which enters on `substep` of its shape's build:
 // for every run, in order, the click area of its link, its underline bar when it is drawn
 // as a link, then its text, each glyph where the layout put it. Tabs and line breaks are
 // drawn as spaces. Returns true.
-bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index);
+bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int substep);
 
 }  // namespace lv

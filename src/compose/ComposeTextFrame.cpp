@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compose/ComposeParagraphRuns.h"
+#include "compose/ParagraphSubsteps.h"
 #include "compose/ShapeEntryValues.h"
 #include "compose/TextFontLookup.h"
 #include "platform/Utf8.h"
@@ -72,7 +73,7 @@ bool LabelOf(const ParagraphInfo& paragraph, bool laidOut, Label& label) {
     return true;
 }
 
-void ComposeBullet(TextFrameComposition& frame, const ParagraphInfo& paragraph, int index,
+void ComposeBullet(TextFrameComposition& frame, const ParagraphInfo& paragraph, int substep,
                    bool laidOut) {
     Label label;
     if (!LabelOf(paragraph, laidOut, label))
@@ -96,7 +97,7 @@ void ComposeBullet(TextFrameComposition& frame, const ParagraphInfo& paragraph, 
     // The label turns with the paragraph's text about the start of its baseline
     // (counter-clockwise, as display items turn; the layout gives the angle clockwise).
     const float angle = paragraph.runs.empty() ? 0.0f : -paragraph.runs.front().angle;
-    frame.add(text, label.x, label.y, frame.values.order + TextOrder::Bullet, index, angle);
+    frame.add(text, label.x, label.y, frame.values.order + TextOrder::Bullet, substep, angle);
 }
 
 }  // namespace
@@ -105,11 +106,12 @@ bool ComposeTextFrame(MovieComposer& composer, const ShapeInfo& shape, Compositi
     TextFrameComposition frame{composer, shape, layer, EntryValuesOf(shape), {}};
     const std::vector<ParagraphInfo>& paragraphs = shape.TextFrame.paragraphs;
     const bool laidOut = LaidOut(paragraphs);
+    const std::vector<int> substeps = ParagraphSubsteps(shape);
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         const ParagraphInfo& paragraph = paragraphs[i];
         if (paragraph.ParagraphFormat.Bullet.Visible == -1)
-            ComposeBullet(frame, paragraph, static_cast<int>(i), laidOut);
-        if (!ComposeParagraphRuns(frame, paragraph, static_cast<int>(i)))
+            ComposeBullet(frame, paragraph, substeps[i], laidOut);
+        if (!ComposeParagraphRuns(frame, paragraph, substeps[i]))
             return false;
     }
     return true;

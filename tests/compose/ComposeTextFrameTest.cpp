@@ -14,6 +14,7 @@
 #include "SwfReader.h"
 #include "compose/ComposeTextFrame.h"
 #include "compose/LinkAddress.h"
+#include "compose/ParagraphSubsteps.h"
 #include "compose/TextFontLookup.h"
 #include "compose/VisualOrder.h"
 #include "platform/Report.h"
@@ -117,6 +118,7 @@ TextRunInfo TextRun(const std::string& text, float left, float top, float size =
     run.Font.Name = "Arial";
     run.Font.Size = size;
     run.Font.Color.RGB = 0x332211;
+    run.IndentLevel = 1;
     return run;
 }
 
@@ -259,6 +261,7 @@ TEST(ComposeTextFrame, EntriesCarryTheShapeValuesTheirOrdersAndTheParagraphAsSub
     ShapeInfo shape = Shape({Paragraph({TextRun("One", 40, 50), TextRun("Two", 80, 50)}, true),
                              Paragraph({TextRun("Three", 40, 80)}, false),  // invisible bullet
                              Paragraph({TextRun("Four", 40, 110)}, true)});
+    shape.AnimationSettings.TextLevelEffect = 16;  // every paragraph on a click of its own
     ASSERT_TRUE(deck.compose(shape));
     const auto& e = deck.layer.entries;
     ASSERT_EQ(Kinds(e), "TTTTTT");
@@ -700,6 +703,43 @@ TEST(ComposeTextFrame, LinksMarkOnlyTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnSh
             EXPECT_TRUE(recorder->warnings.empty());
         }
         SetReportSink(nullptr);
+    }
+}
+
+// Which click each paragraph of a built text enters on: by a level, a paragraph of that
+// level or above opens a click and the deeper ones under it come with it (empty ones
+// never open one); every level, each its own; a text built with its shape, all at once;
+// in reverse, the last group first.
+TEST(ParagraphSubsteps, FollowTheLevelTheTextIsBuiltBy) {
+    struct Case {
+        const char* what;
+        int byLevel;
+        int reverse;
+        std::vector<int> levels;  // 0: an empty paragraph
+        std::vector<int> substeps;
+    };
+    const Case cases[] = {
+        {"first level", 1, 0, {1, 2, 2, 1, 3, 1}, {0, 0, 0, 1, 1, 2}},
+        {"second level", 2, 0, {1, 2, 3, 2, 1}, {0, 1, 1, 2, 3}},
+        {"every level", 16, 0, {1, 2, 0, 1}, {0, 1, 1, 2}},
+        {"with the shape", 0, 0, {1, 2, 1}, {0, 0, 0}},
+        {"mixed", -2, 0, {1, 2, 1}, {0, 0, 0}},
+        {"empty first paragraph", 1, 0, {0, 1, 1}, {0, 0, 1}},
+        {"in reverse", 1, -1, {1, 2, 1, 1}, {2, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ParagraphInfo> paragraphs;
+        for (int level : c.levels) {
+            TextRunInfo run = TextRun("x", 40, 50);
+            run.IndentLevel = level;
+            paragraphs.push_back(
+                Paragraph(level == 0 ? std::vector<TextRunInfo>{} : std::vector<TextRunInfo>{run}));
+        }
+        ShapeInfo shape = Shape(paragraphs);
+        shape.AnimationSettings.TextLevelEffect = c.byLevel;
+        shape.AnimationSettings.AnimateTextInReverse = c.reverse;
+        EXPECT_EQ(ParagraphSubsteps(shape), c.substeps);
     }
 }
 

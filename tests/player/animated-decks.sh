@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the movies that animated.test.mjs plays: lumivane-convert --keep-animations run
 # on the fixture decks (builds, transitions, a slide sound; a 16:9 deck; a slide sound
-# with builds).
+# with builds; a list built by its first level).
 #   animated-decks.sh MOVIES_FOLDER LUMIVANE_CONVERT SOURCE_DIR
 set -euo pipefail
 movies="$1"
@@ -12,4 +12,4 @@ rm -rf "$movies"
 mkdir -p "$movies"
 "$convert" --defaults --quiet --keep-animations --output-dir "$movies" \
   "$decks/animated.pptx" "$decks/objectmodel.pptx" "$decks/twelve.pptx" \
-  "$decks/sound-builds.pptx"
+  "$decks/sound-builds.pptx" "$decks/objectmodel-media.pptx"

@@ -119,6 +119,25 @@ describe("animated movies in Ruffle", () => {
     }
   });
 
+  test("a list built by its first level brings each bullet in with the lines under it", async () => {
+    for (const f of fs.readdirSync(movies)) {
+      if (/^objectmodel-media\._snd\d{4}\.swf$/.test(f)) player.url(path.join(movies, f));
+    }
+    const { width, height } = await open("objectmodel-media.swf");
+    const first = await settled();
+    // "Alpha" with its second-level "Beta", then "Gamma": two clicks, a third to the
+    // second slide, and a fourth (that slide has no builds) starts the movie again.
+    let before = first;
+    for (let click = 1; click <= 3; click++) {
+      await player.click(Math.round(width / 2), Math.round(height - 20));
+      const after = await settled();
+      assert.ok(!same(before, after), `click ${click} changed nothing`);
+      before = after;
+    }
+    await player.click(Math.round(width / 2), Math.round(height - 20));
+    assert.ok(same(first, await settled()), "the clicks did not match the list's two groups");
+  });
+
   test("a link run and a text with a click action open exactly the deck's addresses", async () => {
     const { width, height } = await open("animated.swf");
     const swf = readSwf(path.join(movies, "animated.swf"));
