@@ -78,6 +78,65 @@ void WriteCase(const MovieFolder& out, const Case& c) {
     out.save(movie, c.name + ".swf");
 }
 
+// A rectangle in stage units, as a mechanism's table places its mask pieces.
+struct Rect {
+    double x, y, w, h;
+};
+
+// The share of a W × H stage that a union of rectangles covers, counted on the pixel
+// grid (a pixel counts when its centre lies inside a rectangle).
+double Covered(const std::vector<Rect>& rects, int W, int H) {
+    std::vector<char> grid(static_cast<size_t>(W) * H, 0);
+    for (const Rect& r : rects) {
+        const int x0 = std::max(0, static_cast<int>(std::ceil(r.x - 0.5)));
+        const int x1 = std::min(W, static_cast<int>(std::ceil(r.x + r.w - 0.5)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(r.y - 0.5)));
+        const int y1 = std::min(H, static_cast<int>(std::ceil(r.y + r.h - 0.5)));
+        for (int y = y0; y < y1; ++y)
+            std::fill(grid.begin() + static_cast<long>(y) * W + x0,
+                      grid.begin() + static_cast<long>(y) * W + std::max(x0, x1), 1);
+    }
+    return static_cast<double>(std::count(grid.begin(), grid.end(), 1)) / (double(W) * H);
+}
+
+// Checkerboard across (1025) or down (1026) after `c` clip frames: each cell grows from
+// its left (top) edge to c tenths of its width (height); odd rows (columns) are offset by
+// half a cell.
+double CheckerboardShare(int effect, int W, int H, int c) {
+    std::vector<Rect> cells;
+    const double grown = 0.1 * c;
+    if (effect == 1025) {
+        const int w = static_cast<int>(W * (1.0 / 7)), h = static_cast<int>(H * 0.1);
+        for (int row = 0; row < 10; ++row) {
+            const bool odd = row % 2 == 1;
+            for (int j = 0; j < (odd ? 8 : 7); ++j)
+                cells.push_back(
+                    {(odd ? -(w / 2) : 0) + double(j) * w, double(row) * h, grown * w, double(h)});
+        }
+    } else {
+        const int w = static_cast<int>(W * (1.0 / 14)), h = static_cast<int>(H * 0.2);
+        for (int column = 0; column < 14; ++column) {
+            const bool odd = column % 2 == 1;
+            for (int j = 0; j < (odd ? 6 : 5); ++j)
+                cells.push_back({double(column) * w, (odd ? -(h / 2) : 0) + double(j) * h,
+                                 double(w), grown * h});
+        }
+    }
+    return Covered(cells, W, H);
+}
+
+// Strips from the top-left corner (2568) after `c` clip frames: the 42-unit tiles of the
+// diagonals 0 to 2(c − 1).
+double StripsShare(int W, int H, int c) {
+    const int nx = static_cast<int>(W * (1.0 / 42)), ny = static_cast<int>(H * (1.0 / 42));
+    std::vector<Rect> tiles;
+    for (int i = 0; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j)
+            if (i + j <= 2 * (c - 1))
+                tiles.push_back({42.0 * i, 42.0 * j, 42, 42});
+    return Covered(tiles, W, H);
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (auto [W, H] : {std::pair<int, int>{720, 540}, std::pair<int, int>{960, 540}}) {
@@ -107,6 +166,43 @@ std::vector<Case> Cases() {
         // Split in (3588): the red band of (10 − f)/10 of the width.
         for (int k : {0, 4, 8})
             add("split-in-" + std::to_string(k), 3588, Hold::MovieFrame, k, k / 10.0);
+        // A middle frame of every other mechanism: the share its table gives there. Those
+        // whose pieces follow the stage's shape (blinds, checkerboard, strips) are shot
+        // on both stages, the others on the first.
+        const bool first = W == 720;
+        // Box out: the green copy inside a centred box of (k + 1)/10 of the stage.
+        for (int k : {0, 5})
+            if (first)
+                add("box-out-" + std::to_string(k), 3073, Hold::MovieFrame, k,
+                    (k + 1) / 10.0 * (k + 1) / 10.0);
+        // Wipes and split out: a band of (k + 1)/10 of the stage.
+        for (int value : {2817, 2818, 2819, 2820, 3585, 3587})
+            if (first)
+                add("middle-" + std::to_string(value), value, Hold::MovieFrame, 4, 0.5);
+        // Blinds: six slats of a tenth of a sixth of the stage, c − 1 tenths at clip frame
+        // c (the first two frames show one tenth).
+        const int c = 6;
+        add("blinds-769", 769, Hold::ClipFrame, c,
+            6.0 * (static_cast<int>(H * (1.0 / 6)) / 10) * (c - 1) / H);
+        add("blinds-770", 770, Hold::ClipFrame, c,
+            6.0 * (static_cast<int>(W * (1.0 / 6)) / 10) * (c - 1) / W);
+        for (int value : {1025, 1026})
+            add("checkerboard-" + std::to_string(value), value, Hold::ClipFrame, 5,
+                CheckerboardShare(value, W, H, 5));
+        add("strips-2568", 2568, Hold::ClipFrame, 4, StripsShare(W, H, 4));
+        if (first) {
+            // Random bars: one bar of a unit per row (column) of the stage, 1 + (c − 1)·k
+            // of them at clip frame c, k a tenth of the count; which ones is the shuffle's
+            // choice, how many is not.
+            add("random-bars-2305", 2305, Hold::ClipFrame, 5, double(1 + 4 * (H / 10)) / H);
+            add("random-bars-2306", 2306, Hold::ClipFrame, 5, double(1 + 4 * (W / 10)) / W);
+            // Dissolve: 12-unit cells on a grid one cell wider and taller than the stage;
+            // the few off the stage are the shuffle's choice, so the share is that of the
+            // cells shown among all.
+            const int n =
+                static_cast<int>(W * (1.0 / 12) + 1) * static_cast<int>(H * (1.0 / 12) + 1);
+            add("dissolve", 1537, Hold::ClipFrame, 5, double(1 + 4 * (n / 10)) / n);
+        }
         // Every mechanism ends on the green slide alone (on the wide stage, those whose
         // geometry depends on the stage's shape).
         const std::vector<int> all = {0,    258,  1281, 2049, 769,  770,  3073, 3074, 1025,
