@@ -164,15 +164,15 @@ def embed_sounds(path):
     os.replace(tmp, path)
 
 
-def make_tone(path, seconds=1.0, frequency=440, channels=2):
-    """A 44100 Hz 16-bit WAVE tone."""
+def make_tone(path, seconds=1.0, frequency=440, channels=2, rate=44100):
+    """A 16-bit WAVE tone, 44100 Hz unless `rate` says otherwise."""
     with wave.open(path, "wb") as w:
         w.setnchannels(channels)
         w.setsampwidth(2)
-        w.setframerate(44100)
+        w.setframerate(rate)
         frames = bytearray()
-        for i in range(int(44100 * seconds)):
-            v = int(8000 * math.sin(2 * math.pi * frequency * i / 44100))
+        for i in range(int(rate * seconds)):
+            v = int(8000 * math.sin(2 * math.pi * frequency * i / rate))
             frames += struct.pack("<h", v) * channels
         w.writeframes(bytes(frames))
 
@@ -346,3 +346,34 @@ def build_long(deck, layouts, count=300):
     named(deck.add(s, "RectangleShape", 5080, 7620, 12700, 5080, FillColor=0x27AE60),
           "Last build")
     return deck, {count: [("Last build", WIPE_FROM_LEFT)]}
+
+
+# The office's own gallery sounds the transitions of the transition-sounds decks play.
+GALLERY_SOUNDS = "/usr/lib/libreoffice/share/gallery/sounds/"
+
+
+def build_transition_sounds(deck, layouts):
+    """Five slides: a title; a bar wipe playing the gallery's curve.wav (22050 Hz, 3 s);
+    a cut without sound (which stops it); a bar wipe playing the gallery's applause.wav
+    (11025 Hz) looped until the next sound; a cut without sound (the applause goes on).
+    Saved as .odp the sounds stay links to the gallery; as .pptx they are embedded (and
+    the loop is lost: the office's OOXML filters leave it out). Returns the deck."""
+    title_layout, _, title_only = layouts
+    none = uno.Enum("com.sun.star.drawing.LineStyle", "NONE")
+    s = deck.slide(title_layout)
+    deck.title(s, "Transition sounds")
+    deck.subtitle(s, "A curve, silence, a looping applause")
+    for title, color, sound, loop in (("A curve", 0xC0392B, "curve.wav", False),
+                                      ("Silence", 0x2E86C1, None, False),
+                                      ("Applause, looping", 0x27AE60, "applause.wav", True),
+                                      ("Still applause", 0x8E44AD, None, False)):
+        s = deck.slide(title_only)
+        deck.title(s, title)
+        deck.add(s, "RectangleShape", 2540, 5080, 10160, 7620, FillColor=color, LineStyle=none)
+        if sound:
+            s.TransitionType = 1  # BARWIPE
+            s.TransitionSubtype = 1  # LEFTTORIGHT
+            s.TransitionDirection = True
+            s.Sound = uno.systemPathToFileUrl(GALLERY_SOUNDS + sound)
+            s.LoopSound = loop
+    return deck

@@ -58,6 +58,7 @@ import uno
 from com.sun.star.awt import Point, Size
 
 from fixture_animated import (add_builds, add_click_links, build_animated, build_footer_language,
+                              build_transition_sounds,
                               build_footers, build_long, build_sound_builds, embed_sounds)
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
 from fixture_outlines import make_outline_decks
@@ -467,6 +468,32 @@ def make_sound_builds_deck(office, work):
         SOUND_BUILDS_DECK, len(got))
 
 
+TRANSITION_SOUNDS_DECKS = ("transition-sounds.pptx", "transition-sounds.odp")
+
+
+def make_transition_sounds_decks(office, work):
+    """Writes the decks whose transitions play sounds; returns their manifest lines."""
+    layouts = (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY)
+    deck = build_transition_sounds(Deck(office, W43, H43), layouts)
+    lines = []
+    for name in TRANSITION_SOUNDS_DECKS:
+        path = os.path.join(DECKS, name)
+        deck.save(path)
+        lines.append("%s\t5\t-\tslide 2: a wipe playing the gallery's curve.wav; 3: a cut without "
+                     "sound; 4: a wipe playing the gallery's applause.wav%s; 5: a cut without sound"
+                     % (name, ", looped" if name.endswith(".odp") else "")
+                     + (" (sounds embedded)" if name.endswith(".pptx") else " (sounds linked)"))
+    deck.close()
+    for name in TRANSITION_SOUNDS_DECKS:
+        assert len(read_back(office, os.path.join(DECKS, name))) == 5, name
+    return lines
+
+
+def main_transition_sounds():
+    replace_manifest_lines(in_office(make_transition_sounds_decks))
+    return 0
+
+
 def in_office(task):
     """task(office, work) in a private LibreOffice with a scratch folder, both gone
     afterwards; returns what the task returns."""
@@ -600,6 +627,8 @@ def main():
         return main_password()
     if sys.argv[1:] == ["sound-builds"]:
         return main_sound_builds()
+    if sys.argv[1:] == ["transition-sounds"]:
+        return main_transition_sounds()
     if len(sys.argv) == 3 and sys.argv[1] == "embedded-fonts":
         return main_embedded_fonts(os.path.abspath(sys.argv[2]))
     os.makedirs(DECKS, exist_ok=True)
@@ -628,6 +657,7 @@ def main():
         sound_lines = sound_decks(office, work)
         password_line = make_password_deck(office)
         sound_builds_line = make_sound_builds_deck(office, work)
+        transition_sounds_lines = make_transition_sounds_decks(office, work)
 
         expected = {"fixture" + ext: FIXTURE_SLIDES
                     for ext in (".ppt", ".pps", ".pptx", ".ppsx", ".odp")}
@@ -656,6 +686,7 @@ def main():
     manifest.extend(animation_lines)
     manifest.extend(sound_lines)
     manifest.append(sound_builds_line)
+    manifest.extend(transition_sounds_lines)
     manifest.append(password_line)
     manifest.append("not-a-presentation.ppt\t-\t-\tplain text")
     manifest.append("truncated.pptx\t-\t-\tfirst %d of %d bytes of fixture.pptx"

@@ -22,6 +22,9 @@ struct AnalysisContext {
     office::ColorScheme scheme;
     JobTempFolder& temp;
     SoundConverter convertSound;  // may be empty: sounds are then left out
+    // The same for a sound that plays over and over until another replaces it (a
+    // transition's sound looped until the next); empty: such sounds play once.
+    SoundConverter convertLoopingSound;
 };
 
 // How a shape collection is read. At the notes level shapes get no action settings;

@@ -10,6 +10,7 @@
 #include "analysis/ShapeAnalysis.h"
 #include "analysis/SlideFooters.h"
 #include "analysis/TimingAnalysis.h"
+#include "analysis/TransitionSound.h"
 #include "office/AutomationError.h"
 #include "office/Presentations.h"
 #include "office/SlideShowTransition.h"
@@ -178,6 +179,8 @@ private:
         ReadHyperlinks(context_, slide.Hyperlinks(), info.Hyperlinks);
         std::unique_ptr<office::SlideShowTransition> transition = slide.SlideShowTransition();
         info.SlideShowTransition = ReadTransition(*transition);
+        if (!ConvertTransitionSound(context_, slide, info.SlideShowTransition))
+            return false;
         info.Layout = slide.Layout();
         info.PrintSteps = slide.PrintSteps();
         if (slide.FollowMasterBackground() == 0)
@@ -217,11 +220,13 @@ std::string CutErrorText(const std::string& text) {
 
 PresentationAnalyzer::PresentationAnalyzer(office::ApplicationFactory startOffice,
                                            AnalysisProgress progress, JobTempFolder& temp,
-                                           SoundConverter convertSound)
+                                           SoundConverter convertSound,
+                                           SoundConverter convertLoopingSound)
     : startOffice_(std::move(startOffice)),
       progress_(std::move(progress)),
       temp_(temp),
-      convertSound_(std::move(convertSound)) {}
+      convertSound_(std::move(convertSound)),
+      convertLoopingSound_(std::move(convertLoopingSound)) {}
 
 int PresentationAnalyzer::Analyze(const std::string& path, PresentationModel& model) {
     std::unique_ptr<office::Application> office;
@@ -240,7 +245,7 @@ int PresentationAnalyzer::Analyze(const std::string& path, PresentationModel& mo
             path, office::msoTrue, office::msoFalse, office::msoFalse);
         progress_(kAnalysisShow, "", 0);
         AnalysisContext context{model, office::ColorScheme(office::DefaultColorScheme()), temp_,
-                                convertSound_};
+                                convertSound_, convertLoopingSound_};
         result = Walk(context, progress_, *deck).Run();
     } catch (const std::exception& e) {
         ReportError(CutErrorText(e.what()));

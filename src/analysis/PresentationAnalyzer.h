@@ -14,7 +14,8 @@ namespace lv {
 class PresentationAnalyzer {
 public:
     PresentationAnalyzer(office::ApplicationFactory startOffice, AnalysisProgress progress,
-                         JobTempFolder& temp, SoundConverter convertSound = {});
+                         JobTempFolder& temp, SoundConverter convertSound = {},
+                         SoundConverter convertLoopingSound = {});
 
     // 1 when the model has been filled; 0 when the analysis failed (reported through
     // ReportError) or was cancelled (no message). The model is then partly filled.
@@ -25,6 +26,7 @@ private:
     AnalysisProgress progress_;
     JobTempFolder& temp_;
     SoundConverter convertSound_;
+    SoundConverter convertLoopingSound_;
 };
 
 // The office's error text as the user sees it: at most 500 characters.

@@ -26,6 +26,9 @@ struct TransitionInfo {
     int AdvanceOnClick = 0, AdvanceOnTime = 0;
     float AdvanceTime = 0;  // seconds
     int EntryEffect = 0, LoopSoundUntilNext = 0, Speed = 0;
+    // Beyond the object model: the sound movie of the sound the transition plays, empty
+    // when it plays none (or its sound could not be used).
+    std::string soundMovie;
 };
 
 struct HyperlinkInfo {

@@ -8,7 +8,9 @@
 #include "compose/ComposeSlideLayer.h"
 #include "compose/MovieSettings.h"
 #include "compose/PlaceSlide.h"
+#include "compose/TransitionSound.h"
 #include "compose/records/DepthPlan.h"
+#include "effects/EffectBlocks.h"
 #include "effects/RenderSlideTransition.h"
 #include "platform/Report.h"
 #include "swf/FrameLabel.h"
@@ -24,11 +26,18 @@ std::string ComposingSlideText(int slide, int slides) {
 
 bool ComposeSlides(MovieComposer& composer, const PresentationModel& model, LayerSet& layers) {
     const int count = static_cast<int>(model.slides.size());
+    TransitionSoundState transitionSound;
     for (int k = 0; k < count; ++k) {
         if (composer.progress(kAnalysisStep, ComposingSlideText(k + 1, count), 0) == 0)
             return false;
         if (!ComposeSlideLayer(composer, model, layers, k))
             return false;
+        // The transition's sound starts with its first frame (the slide's first frame when
+        // it has none).
+        const std::string sound =
+            TransitionSoundScript(model.slides[k].SlideShowTransition, transitionSound);
+        if (!sound.empty())
+            AddScript(composer, sound);
         if (!RenderSlideTransition(composer, model, layers, k - 1, k))
             return false;
         if (!PlaceSlide(composer, model, layers, k))

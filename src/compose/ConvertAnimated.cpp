@@ -56,14 +56,16 @@ int ConvertAnimated(const AnimatedConversion& job) {
         return 0;
     }
     SoundMovies sounds;
-    SoundConverter convertSound = [&](const std::string& wavPath, std::string& movie) {
-        std::string path;
-        if (!ConvertWaveToSoundMovie(wavPath, job.sourcePath, job.outputFolder, path))
-            return false;
-        if (!path.empty())
-            sounds.Add(path);
-        movie = path;
-        return true;
+    auto soundConverter = [&](bool loop) -> SoundConverter {
+        return [&, loop](const std::string& wavPath, std::string& movie) {
+            std::string path;
+            if (!ConvertWaveToSoundMovie(wavPath, job.sourcePath, job.outputFolder, path, loop))
+                return false;
+            if (!path.empty())
+                sounds.Add(path);
+            movie = path;
+            return true;
+        };
     };
 
     PresentationModel model;
@@ -73,7 +75,8 @@ int ConvertAnimated(const AnimatedConversion& job) {
     std::function<int(int, const std::string&, int)> progress = job.progress;
     if (!progress)
         progress = [](int, const std::string&, int) { return 1; };
-    PresentationAnalyzer analyzer(startOffice, progress, *temp, convertSound);
+    PresentationAnalyzer analyzer(startOffice, progress, *temp, soundConverter(false),
+                                  soundConverter(true));
     if (!analyzer.Analyze(job.sourcePath, model))
         return 0;
 

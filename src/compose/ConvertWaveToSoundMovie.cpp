@@ -31,7 +31,7 @@ std::string SoundMovieName(const std::string& sourcePath, int number) {
 }  // namespace
 
 bool ConvertWaveToSoundMovie(const std::string& wavPath, const std::string& sourcePath,
-                             const std::string& outputFolder, std::string& out) {
+                             const std::string& outputFolder, std::string& out, bool loop) {
     {
         std::FILE* file = std::fopen(wavPath.c_str(), "rb");
         if (!file)
@@ -67,7 +67,7 @@ bool ConvertWaveToSoundMovie(const std::string& wavPath, const std::string& sour
     bool ok = EncodeWaveToMp3(wavPath, mp3Path);
     if (ok) {
         std::string path = outputFolder + "/" + SoundMovieName(sourcePath, NextSoundMovieNumber());
-        ok = WriteSoundMovie(mp3Path, path);
+        ok = WriteSoundMovie(mp3Path, path, loop);
         if (ok)
             out = path;
     }

@@ -11,15 +11,17 @@ namespace lv {
 // WAVE, a sample rate other than 44100 Hz) are skipped with a notice: the result is true
 // and `out` stays untouched. Encoding and writing failures are reported as errors and
 // return false. Temporary files are removed on every path.
+// With `loop`, the sound movie plays its sound over and over instead of stopping at its end.
 bool ConvertWaveToSoundMovie(const std::string& wavPath, const std::string& sourcePath,
-                             const std::string& outputFolder, std::string& out);
+                             const std::string& outputFolder, std::string& out, bool loop = false);
 
 // Encodes a WAVE file as MPEG-1 Layer III, 44100 Hz, 128 kbit/s, stereo.
 bool EncodeWaveToMp3(const std::string& wavPath, const std::string& mp3Path);
 
 // Writes the sound movie for an MP3 file: version 5, 15 frames per second, 10 × 10, the
-// MP3 as streaming sound over n frames and "stop();" in frame n + 1.
-bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath);
+// MP3 as streaming sound over n frames and "stop();" in frame n + 1; with `loop`, frame
+// n + 1 is empty and the player's timeline goes round to the first frame again.
+bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath, bool loop = false);
 
 // The next sound movie number: 1, 2, 3, ... for the life of the process, across every
 // presentation, also when several conversions run at once.

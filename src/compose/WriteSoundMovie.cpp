@@ -11,7 +11,7 @@
 
 namespace lv {
 
-bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath) {
+bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath, bool loop) {
     constexpr double kRate = 15.0;
     std::ifstream in(mp3Path, std::ios::binary);
     if (!in) {
@@ -48,9 +48,11 @@ bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath) {
     if (n == 0)
         sound.addBlock(movie, blocks[0]);
     movie.setFrameCount(n + 1);
-    std::optional<swf::Action> stop = movie.compile("stop();");
-    if (stop)
-        movie.addAction(*stop);
+    if (!loop) {
+        std::optional<swf::Action> stop = movie.compile("stop();");
+        if (stop)
+            movie.addAction(*stop);
+    }
     if (!movie.save(swfPath, &why)) {
         ReportError("Cannot write the sound movie " + swfPath + ": " + why);
         return false;

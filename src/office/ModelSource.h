@@ -27,6 +27,9 @@ public:
                          const std::string& text) = 0;
     // Writes the bytes of the shape's embedded sound to `path`.
     virtual void ExportSound(const snapshot::ShapeRecord& shape, const std::string& path) = 0;
+    // Writes the bytes of media the document holds ("vnd.sun.star.Package:..." addresses,
+    // such as a transition's embedded sound) to `path`.
+    virtual void ExportMedia(const std::string& url, const std::string& path) = 0;
 };
 
 // One deck's model as the objects of the layer read it: the snapshot, the live calls,

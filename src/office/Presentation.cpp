@@ -2,6 +2,9 @@
 
 #include "office/SlideShowTransition.h"
 
+#include <cctype>
+#include <filesystem>
+
 namespace lv::office {
 
 namespace {
@@ -9,6 +12,25 @@ namespace {
 [[noreturn]] void NoObjectModel(const char* member) {
     throw AutomationError(ErrorCode::Failed,
                           std::string(member) + " is not available from this backend");
+}
+
+// The local path of a "file:///" address, its %XX escapes decoded; "" for any other.
+std::string LocalPathOfUrl(const std::string& url) {
+    const std::string scheme = "file://";
+    if (url.rfind(scheme + "/", 0) != 0)
+        return {};
+    std::string path;
+    for (size_t i = scheme.size(); i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
 }
 
 }  // namespace
@@ -84,6 +106,27 @@ SlideShowSettings Presentation::SlideShowSettings() {
 
 std::unique_ptr<SlideShowTransition> Slide::SlideShowTransition() const {
     return std::make_unique<RecordedTransition>(R().transition);
+}
+
+void Slide::ExportTransitionSound(const std::string& fileName) const {
+    const std::string& url = R().transition.soundName;
+    const std::string where = "the transition sound of slide " + std::to_string(R().slideIndex) +
+                              " of " + model_->fileName;
+    if (R().transition.soundType != kSoundEffectFile || url.empty())
+        throw AutomationError(ErrorCode::Failed, "there is no " + where);
+    if (url.rfind("vnd.sun.star.Package:", 0) == 0) {
+        model_->live->ExportMedia(url, fileName);
+        return;
+    }
+    const std::string path = LocalPathOfUrl(url);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        throw AutomationError(ErrorCode::Failed, "cannot read " + where + ": " + url);
+    std::filesystem::copy_file(path, fileName, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error)
+        throw AutomationError(ErrorCode::AccessDenied,
+                              "cannot write " + fileName + ": " + error.message());
 }
 
 Master Slide::Master() const {

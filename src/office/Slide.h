@@ -18,6 +18,11 @@ public:
     ShapeRange NotesPage() const { return {model_, &R().notesShapes}; }
     office::Hyperlinks Hyperlinks() const { return {model_, &R().hyperlinks}; }
     std::unique_ptr<office::SlideShowTransition> SlideShowTransition() const;
+    // Beyond the object model: writes the bytes of the sound the slide's transition plays
+    // to `fileName`, an embedded one from the document, a file on this machine (such as
+    // the office's own gallery sounds) copied. Throws AutomationError when the transition
+    // plays none or its sound cannot be read.
+    void ExportTransitionSound(const std::string& fileName) const;
     office::Master Master() const;
     int32_t Layout() const { return R().layout; }
     int32_t DisplayMasterShapes() const { return R().displayMasterShapes; }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "office/ModelSource.h"
 
 namespace lv::office {
 
-// A sound played with an effect: Type is PpSoundEffectType (0 none, 1 stop previous
-// sound, 2 a file), Name the sound's file name.
+// PpSoundEffectType.
+constexpr int32_t kSoundEffectNone = 0;
+constexpr int32_t kSoundEffectStopPrevious = 1;
+constexpr int32_t kSoundEffectFile = 2;
+
+// A sound played with an effect: Type is PpSoundEffectType, Name the sound's address
+// (an embedded sound's "vnd.sun.star.Package:" address, a file's "file:" address).
 class SoundEffect {
 public:
     SoundEffect(int32_t type, std::string name) : type_(type), name_(std::move(name)) {}

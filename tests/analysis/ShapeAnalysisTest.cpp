@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "FakeDecks.h"
 #include "TestEnvironment.h"
 #include "analysis/PresentationAnalyzer.h"
+#include "office/SoundEffect.h"
+#include "platform/audio/WaveFile.h"
 
 namespace lv::test {
 namespace {
@@ -454,6 +457,95 @@ TEST(MediaSoundTest, EmbeddedAndLinkedSoundsReachTheConversion) {
         SetReportSink(nullptr);
     }
     EXPECT_EQ(ReadFile(linkedWav), "RIFF....WAVEfmt ");
+}
+
+// A transition's sound becomes a sound movie: a file of this machine (the office's gallery)
+// read where it lies, at any rate resampled to 44100 Hz; an embedded one exported from
+// the document; a looped one made by the looping conversion. One that cannot be read or
+// used leaves the transition silent with a notice.
+TEST(TransitionSoundTest, TransitionSoundsReachTheConversion) {
+    const std::string dir = MakeTempDir("transition-sound");
+    const std::string gallery = dir + "/curve.wav";
+    {
+        // Half a second of silence, mono, 22050 Hz.
+        std::string wav = "RIFF";
+        auto put = [&wav](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                wav.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        put(36 + 22050, 4);
+        wav += "WAVEfmt ";
+        put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
+        wav += "data";
+        put(22050, 4);
+        wav += std::string(22050, '\0');
+        WriteFile(gallery, wav);
+    }
+    struct Case {
+        const char* what;
+        std::string name;
+        int loop;
+        const char* converter;  // "once", "loop" or nullptr (no conversion)
+        const char* notice;     // the start of the notice, or nullptr
+    };
+    const Case cases[] = {
+        {"gallery file", "file://" + gallery, 0, "once", nullptr},
+        {"gallery file, looped", "file://" + gallery, -1, "loop", nullptr},
+        {"missing file", "file://" + dir + "/gone.wav", 0, nullptr,
+         "Failed to open sound file, skipped!"},
+        {"not a local file", "https://example.org/a.wav", 0, nullptr,
+         "Failed to open sound file, skipped!"},
+        {"embedded, not a sound", "vnd.sun.star.Package:Media/a.bin", 0, nullptr,
+         "Unsupported sound format, will be ignored! (the transition sound of slide 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reports = ReportLog::Install();
+        office::FakeDeck deck = DeckWith(1);
+        deck.model.slides[0].transition.soundType = office::kSoundEffectFile;
+        deck.model.slides[0].transition.soundName = c.name;
+        deck.model.slides[0].transition.loopSoundUntilNext = c.loop;
+        office::FakeOffice office;
+        office.AddDeck(kPath, deck);
+        JobTempFolder temp;
+        std::vector<std::pair<std::string, std::string>> converted;  // converter, WAV rate
+        auto converter = [&](const char* which) -> SoundConverter {
+            return [&, which](const std::string& wav, std::string& movie) {
+                std::FILE* f = std::fopen(wav.c_str(), "rb");
+                WaveLayout layout;
+                std::string why;
+                EXPECT_TRUE(f && ReadWaveLayout(f, layout, why)) << why;
+                if (f)
+                    std::fclose(f);
+                converted.emplace_back(which, std::to_string(layout.sampleRate));
+                movie = dir + "/talk_snd0001.swf";
+                return true;
+            };
+        };
+        ProgressLog progress;
+        PresentationModel model;
+        PresentationAnalyzer analyzer(office.Factory(), progress.Callback(), temp,
+                                      converter("once"), converter("loop"));
+        ASSERT_EQ(analyzer.Analyze(kPath, model), 1);
+        EXPECT_EQ(office.CountCalls("ExportMedia"), c.name.rfind("vnd.", 0) == 0 ? 1 : 0);
+        if (c.converter) {
+            ASSERT_EQ(converted.size(), 1u);
+            EXPECT_EQ(converted[0].first, c.converter);
+            EXPECT_EQ(converted[0].second, "44100");
+            EXPECT_EQ(model.slides[0].SlideShowTransition.soundMovie, dir + "/talk_snd0001.swf");
+        } else {
+            EXPECT_TRUE(converted.empty());
+            EXPECT_TRUE(model.slides[0].SlideShowTransition.soundMovie.empty());
+        }
+        auto notices = reports->Texts(ReportKind::Notice);
+        ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(notices[0].rfind(c.notice, 0), 0u) << notices[0];
+        }
+        EXPECT_TRUE(reports->Texts(ReportKind::Error).empty());
+        SetReportSink(nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::exists(gallery));  // read where it lies, never moved
 }
 
 TEST_F(ShapeAnalysisTest, BuildsKeepTheirValuesAndOrderOnlyWhenAnimated) {

@@ -13,6 +13,7 @@
 #include "SwfReader.h"
 #include "TestEnvironment.h"
 #include "compose/SoundPipeline.h"
+#include "compose/TransitionSound.h"
 #include "platform/Report.h"
 #include "swf/Mp3Frames.h"
 
@@ -312,6 +313,38 @@ TEST_F(SoundPipeline, UnwritableOutputFolderFailsCleanly) {
     EXPECT_EQ(recorder->seen.back().kind, ReportKind::Error);
     EXPECT_NE(recorder->seen.back().text.find(dir + "/blocker/out"), std::string::npos);
     EXPECT_TRUE(tempFolderEmpty());
+}
+
+// A transition's sound is loaded at its level with its transition and emptied at the next
+// transition, unless it loops until the next sound; a transition that stops the previous
+// sound empties the level whatever played there.
+TEST(TransitionSoundScriptTest, StartsWithItsTransitionAndStopsAtTheNext) {
+    struct Step {
+        const char* movie;
+        int loop;
+        int soundEffect;
+        const char* script;
+    };
+    const Step steps[] = {
+        {"", 0, 0, ""},
+        {"/out/talk_snd0001.swf", 0, 2, "loadMovieNum(\"talk_snd0001.swf\", 11);"},
+        {"", 0, 0, "loadMovieNum(\"\", 11);"},
+        {"", 0, 0, ""},
+        {"/out/my talk_snd0002.swf", -1, 2, "loadMovieNum(\"my%20talk_snd0002.swf\", 11);"},
+        {"", 0, 0, ""},
+        {"", 0, 0, ""},
+        {"", 0, 1, "loadMovieNum(\"\", 11);"},
+        {"", 0, 1, ""},
+    };
+    TransitionSoundState state;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        TransitionInfo transition;
+        transition.soundMovie = steps[i].movie;
+        transition.LoopSoundUntilNext = steps[i].loop;
+        transition.SoundEffect = steps[i].soundEffect;
+        EXPECT_EQ(TransitionSoundScript(transition, state), steps[i].script);
+    }
 }
 
 }  // namespace

@@ -138,6 +138,69 @@ describe("animated movies in Ruffle", () => {
     assert.ok(same(first, await settled()), "the clicks did not match the list's two groups");
   });
 
+  // The loads at level 11 in frame order: [frame, address] ("" empties the level).
+  function level11Loads(file) {
+    const swf = readSwf(path.join(movies, file));
+    const loads = [];
+    swf.frames.forEach((_, frame) => {
+      for (const bytes of swf.frameActions(frame)) {
+        for (let p = 0; p < bytes.length && bytes[p] !== 0; ) {
+          const code = bytes[p++];
+          if (code < 0x80) continue;
+          const length = bytes[p] | (bytes[p + 1] << 8);
+          p += 2;
+          if (code === 0x83) {
+            const [url, target] = bytes.subarray(p, p + length).toString("latin1").split("\0");
+            if (target === "_level11") loads.push([frame, url]);
+          }
+          p += length;
+        }
+      }
+    });
+    return loads;
+  }
+
+  test("a transition's sound starts with its transition and stops at the next, unless it loops", async () => {
+    const named = (re) => fs.readdirSync(movies).filter((n) => re.test(n)).sort();
+    // The .pptx: both sounds embedded; the loop is lost on the way through the office's
+    // OOXML filter, so the next transition stops each.
+    const embedded = named(/^transition-sounds\._snd\d{4}\.swf$/);
+    assert.equal(embedded.length, 2, fs.readdirSync(movies).join(", "));
+    assert.deepEqual(level11Loads("transition-sounds.swf").map(([, url]) => url),
+      [embedded[0], "", embedded[1], ""]);
+    // The .odp: the gallery's sounds, linked; the applause loops on over the last slide,
+    // its movie going round instead of stopping at its end.
+    const linked = named(/^transition-sounds_snd\d{4}\.swf$/);
+    assert.equal(linked.length, 2);
+    assert.deepEqual(level11Loads("transition-sounds-2.swf").map(([, url]) => url),
+      [linked[0], "", linked[1]]);
+    const applause = readSwf(path.join(movies, linked[1]));
+    assert.equal(applause.frameActions(applause.frames.length - 1).length, 0, "the looping sound stops");
+    const curve = readSwf(path.join(movies, linked[0]));
+    assert.ok(curve.frameActions(curve.frames.length - 1).length > 0, "the sound that does not loop goes on past its end");
+
+    // In Ruffle the sound is asked for on the click that starts its transition.
+    const requests = [];
+    const onRequest = (r) => requests.push(decodeURIComponent(new URL(r.url()).pathname));
+    player.page.on("request", onRequest);
+    try {
+      for (const f of embedded) player.url(path.join(movies, f));
+      const { width, height } = await open("transition-sounds.swf");
+      const asked = (name) => requests.filter((p) => p.endsWith("/" + name)).length;
+      let before = await settled();
+      for (let click = 1; click <= 4; click++) {
+        await player.click(Math.round(width / 2), Math.round(height - 20));
+        const after = await settled();
+        assert.ok(!same(before, after), `click ${click} changed nothing`);
+        before = after;
+        assert.equal(asked(embedded[0]), 1, `after click ${click}: ${requests.join(", ")}`);
+        assert.equal(asked(embedded[1]), click >= 3 ? 1 : 0, `after click ${click}: ${requests.join(", ")}`);
+      }
+    } finally {
+      player.page.off("request", onRequest);
+    }
+  });
+
   test("a link run and a text with a click action open exactly the deck's addresses", async () => {
     const { width, height } = await open("animated.swf");
     const swf = readSwf(path.join(movies, "animated.swf"));

@@ -108,6 +108,10 @@ public:
         state_->Enter("SoundFormat.Export", shape.name + "," + path);
         std::ofstream(path, std::ios::binary) << "sound " << shape.name;
     }
+    void ExportMedia(const std::string& url, const std::string& path) override {
+        state_->Enter("ExportMedia", url + "," + path);
+        std::ofstream(path, std::ios::binary) << "media " << url;
+    }
 
 private:
     std::shared_ptr<State> state_;

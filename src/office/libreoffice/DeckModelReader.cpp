@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <com/sun/star/awt/Point.hpp>
 #include <com/sun/star/awt/Rectangle.hpp>
@@ -293,54 +294,85 @@ struct DeckModelCache::Live : LiveDocument {
     void ExportSound(const snapshot::ShapeRecord& shape, const std::string& path) override {
         const std::string what = "exporting the sound of " + shape.name + " in " + fileName;
         CheckOpen(what);
-        const std::string package = "vnd.sun.star.Package:";
         const std::string& url = shape.sound.mediaUrl;
-        if (url.rfind(package, 0) != 0) {
+        if (url.rfind(kPackage, 0) != 0) {
             throw AutomationError(ErrorCode::Failed, "cannot export the sound of " + shape.name +
                                                          " in " + fileName +
                                                          ": it is linked, not embedded");
         }
+        WriteStream(what, path, [&](std::ofstream& out) {
+            // The shape's own stream holds the sound whatever the deck's format; the
+            // document's storage holds it only for the office's own format.
+            uno::Reference<io::XInputStream> in;
+            try {
+                uno::Reference<drawing::XShape> target = Find(shape);
+                if (!target.is())
+                    target = FindIn(document, shape);
+                uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
+                props->getPropertyValue("PrivateStream") >>= in;
+            } catch (const uno::Exception&) {
+                in.clear();
+            }
+            if (!in.is()) {
+                CopyStorageStream(url, out);
+                return;
+            }
+            uno::Reference<io::XSeekable> seekable(in, uno::UNO_QUERY);
+            if (seekable.is())
+                seekable->seek(0);
+            Copy(in, out);
+        });
+    }
+
+    void ExportMedia(const std::string& url, const std::string& path) override {
+        const std::string what = "exporting " + url + " of " + fileName;
+        CheckOpen(what);
+        if (url.rfind(kPackage, 0) != 0) {
+            throw AutomationError(ErrorCode::Failed,
+                                  "cannot export " + url + " of " + fileName + ": not embedded");
+        }
+        WriteStream(what, path, [&](std::ofstream& out) { CopyStorageStream(url, out); });
+    }
+
+private:
+    static constexpr const char* kPackage = "vnd.sun.star.Package:";
+
+    static void Copy(const uno::Reference<io::XInputStream>& in, std::ofstream& out) {
+        uno::Sequence<sal_Int8> bytes;
+        while (in->readBytes(bytes, 1 << 20) > 0)
+            out.write(reinterpret_cast<const char*>(bytes.getConstArray()), bytes.getLength());
+    }
+
+    // Copies the stream of a "vnd.sun.star.Package:" address in the document's storage
+    // (an imported deck's storage holds the media the import embedded) to `out`.
+    void CopyStorageStream(const std::string& url, std::ofstream& out) {
+        uno::Reference<document::XStorageBasedDocument> storageDocument(document,
+                                                                        uno::UNO_QUERY_THROW);
+        // A sub-storage is disposed with its parent: every level is held until the
+        // stream has been read.
+        std::vector<uno::Reference<embed::XStorage>> levels{storageDocument->getDocumentStorage()};
+        std::string inner = url.substr(std::string(kPackage).size());
+        size_t slash;
+        while ((slash = inner.find('/')) != std::string::npos) {
+            levels.push_back(levels.back()->openStorageElement(ToOffice(inner.substr(0, slash)),
+                                                               embed::ElementModes::READ));
+            inner = inner.substr(slash + 1);
+        }
+        Copy(levels.back()
+                 ->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
+                 ->getInputStream(),
+             out);
+    }
+
+    // Writes what `copy` puts into the stream (inside the office's call) to `path`,
+    // through a temporary name.
+    template <class CopyInto>
+    void WriteStream(const std::string& what, const std::string& path, CopyInto copy) {
         WriteAtomically(path, [&](const std::string& temporary) {
             std::ofstream out(temporary, std::ios::binary);
             if (!out)
                 throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);
-            session->Run(what, [&] {
-                // The shape's own stream holds the sound whatever the deck's format; the
-                // document's storage holds it only for the office's own format.
-                uno::Reference<io::XInputStream> in;
-                try {
-                    uno::Reference<drawing::XShape> target = Find(shape);
-                    if (!target.is())
-                        target = FindIn(document, shape);
-                    uno::Reference<beans::XPropertySet> props(target, uno::UNO_QUERY_THROW);
-                    props->getPropertyValue("PrivateStream") >>= in;
-                } catch (const uno::Exception&) {
-                    in.clear();
-                }
-                if (in.is()) {
-                    uno::Reference<io::XSeekable> seekable(in, uno::UNO_QUERY);
-                    if (seekable.is())
-                        seekable->seek(0);
-                } else {
-                    uno::Reference<document::XStorageBasedDocument> storageDocument(
-                        document, uno::UNO_QUERY_THROW);
-                    uno::Reference<embed::XStorage> storage = storageDocument->getDocumentStorage();
-                    std::string inner = url.substr(package.size());
-                    size_t slash;
-                    while ((slash = inner.find('/')) != std::string::npos) {
-                        storage = storage->openStorageElement(ToOffice(inner.substr(0, slash)),
-                                                              embed::ElementModes::READ);
-                        inner = inner.substr(slash + 1);
-                    }
-                    in = storage->openStreamElement(ToOffice(inner), embed::ElementModes::READ)
-                             ->getInputStream();
-                }
-                uno::Sequence<sal_Int8> bytes;
-                while (in->readBytes(bytes, 1 << 20) > 0) {
-                    out.write(reinterpret_cast<const char*>(bytes.getConstArray()),
-                              bytes.getLength());
-                }
-            });
+            session->Run(what, [&] { copy(out); });
             out.close();
             if (!out)
                 throw AutomationError(ErrorCode::AccessDenied, "cannot write " + path);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/WaveFile.h"
+
 namespace lv {
 namespace {
 
@@ -20,30 +22,6 @@ struct HandleDeleter {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-void PutLe(uint8_t* at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// The 44-byte header of a PCM WAVE file of `dataBytes` bytes of 16-bit stereo at 44100 Hz.
-std::vector<uint8_t> WaveHeader(uint32_t dataBytes) {
-    std::vector<uint8_t> h(44, 0);
-    const uint32_t blockAlign = kChannels * 2;
-    std::copy_n("RIFF", 4, h.begin());
-    PutLe(&h[4], 36 + dataBytes, 4);
-    std::copy_n("WAVEfmt ", 8, h.begin() + 8);
-    PutLe(&h[16], 16, 4);  // fmt chunk size
-    PutLe(&h[20], 1, 2);   // PCM
-    PutLe(&h[22], kChannels, 2);
-    PutLe(&h[24], kRate, 4);
-    PutLe(&h[28], kRate * blockAlign, 4);
-    PutLe(&h[32], blockAlign, 2);
-    PutLe(&h[34], 16, 2);
-    std::copy_n("data", 4, h.begin() + 36);
-    PutLe(&h[40], dataBytes, 4);
-    return h;
-}
 
 bool Decode(const std::string& mp3Path, std::FILE* out, std::string& why) {
     int error = MPG123_OK;
@@ -103,7 +81,7 @@ bool Decode(const std::string& mp3Path, std::FILE* out, std::string& why) {
         why = "it holds no MPEG audio frame";
         return false;
     }
-    std::vector<uint8_t> header = WaveHeader(static_cast<uint32_t>(dataBytes));
+    std::vector<uint8_t> header = Stereo16WaveHeader(static_cast<uint32_t>(dataBytes));
     if (std::fseek(out, 0, SEEK_SET) != 0 ||
         std::fwrite(header.data(), 1, header.size(), out) != header.size()) {
         why = "cannot write the WAVE header";
@@ -136,7 +114,7 @@ bool DecodeMp3ToWave(const std::string& mp3Path, const std::string& wavPath, std
         why = "cannot create " + wavPath;
         return false;
     }
-    std::vector<uint8_t> placeholder = WaveHeader(0);
+    std::vector<uint8_t> placeholder = Stereo16WaveHeader(0);
     bool ok = std::fwrite(placeholder.data(), 1, placeholder.size(), out) == placeholder.size();
     if (!ok)
         why = "cannot write " + wavPath;

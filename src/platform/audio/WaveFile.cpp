@@ -1,5 +1,6 @@
 #include "platform/audio/WaveFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -151,6 +152,95 @@ void ConvertToStereo16(const uint8_t* in, uint64_t frames, const WaveLayout& lay
         out[2 * i] = left;
         out[2 * i + 1] = right;
     }
+}
+
+std::vector<uint8_t> Stereo16WaveHeader(uint32_t dataBytes) {
+    constexpr uint32_t kRate = 44100, kChannels = 2, kBlockAlign = kChannels * 2;
+    std::vector<uint8_t> h(44, 0);
+    auto put = [&h](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            h[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    std::memcpy(&h[0], "RIFF", 4);
+    put(4, 36 + dataBytes, 4);
+    std::memcpy(&h[8], "WAVEfmt ", 8);
+    put(16, 16, 4);  // fmt chunk size
+    put(20, kFormatPcm, 2);
+    put(22, kChannels, 2);
+    put(24, kRate, 4);
+    put(28, kRate * kBlockAlign, 4);
+    put(32, kBlockAlign, 2);
+    put(34, 16, 2);
+    std::memcpy(&h[36], "data", 4);
+    put(40, dataBytes, 4);
+    return h;
+}
+
+bool ResampleWaveTo44100(const std::string& inPath, const std::string& outPath, std::string& why) {
+    constexpr uint64_t kRate = 44100;
+    std::FILE* in = std::fopen(inPath.c_str(), "rb");
+    if (!in) {
+        why = "cannot open " + inPath;
+        return false;
+    }
+    WaveLayout layout;
+    std::vector<uint8_t> bytes;
+    bool ok = ReadWaveLayout(in, layout, why);
+    if (ok && layout.frameCount == 0) {
+        why = "it holds no samples";
+        ok = false;
+    }
+    if (ok) {
+        bytes.resize(
+            static_cast<size_t>(layout.frameCount * static_cast<uint64_t>(layout.blockAlign)));
+        ok = std::fseek(in, static_cast<long>(layout.dataOffset), SEEK_SET) == 0 &&
+             std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+        if (!ok)
+            why = "cannot read the samples";
+    }
+    std::fclose(in);
+    if (!ok)
+        return false;
+    std::vector<int16_t> source(static_cast<size_t>(2 * layout.frameCount));
+    ConvertToStereo16(bytes.data(), layout.frameCount, layout, source.data());
+    bytes.clear();
+
+    const uint64_t rate = static_cast<uint64_t>(layout.sampleRate);
+    const uint64_t frames =
+        rate == kRate ? layout.frameCount : (layout.frameCount * kRate + rate - 1) / rate;
+    if (frames * 4 > 0xFFFFFFFFull - 36) {
+        why = "the sound is too long for a WAVE file";
+        return false;
+    }
+    std::vector<int16_t> target(static_cast<size_t>(2 * frames));
+    for (uint64_t i = 0; i < frames; ++i) {
+        // The target frame's place among the source frames: between a and a + 1.
+        const uint64_t scaled = i * rate;
+        const uint64_t a = scaled / kRate;
+        const double t = static_cast<double>(scaled % kRate) / kRate;
+        const uint64_t b = std::min(a + 1, layout.frameCount - 1);
+        for (int c = 0; c < 2; ++c) {
+            const double v = source[2 * a + static_cast<uint64_t>(c)] * (1 - t) +
+                             source[2 * b + static_cast<uint64_t>(c)] * t;
+            target[2 * i + static_cast<uint64_t>(c)] = static_cast<int16_t>(std::lround(v));
+        }
+    }
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * 4);
+    std::vector<uint8_t> header = Stereo16WaveHeader(dataBytes);
+    std::FILE* out = std::fopen(outPath.c_str(), "wb");
+    if (!out) {
+        why = "cannot create " + outPath;
+        return false;
+    }
+    // WAVE samples are little-endian, as this machine's.
+    ok = std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
+         std::fwrite(target.data(), 1, dataBytes, out) == dataBytes;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        why = "cannot write " + outPath;
+        std::remove(outPath.c_str());
+    }
+    return ok;
 }
 
 }  // namespace lv

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace lv {
 
@@ -26,5 +27,14 @@ bool ReadWaveLayout(std::FILE* file, WaveLayout& layout, std::string& why);
 // Converts `frames` frames stored as `layout` describes into interleaved 16-bit stereo;
 // mono is duplicated into both channels. `out` holds 2 × frames samples.
 void ConvertToStereo16(const uint8_t* in, uint64_t frames, const WaveLayout& layout, int16_t* out);
+
+// The 44-byte header of a PCM WAVE file of `dataBytes` bytes of 16-bit stereo at 44100 Hz.
+std::vector<uint8_t> Stereo16WaveHeader(uint32_t dataBytes);
+
+// Rewrites a WAVE file of any layout ReadWaveLayout reads as 16-bit stereo at 44100 Hz,
+// by linear interpolation between neighbouring frames (the file at 44100 Hz is copied
+// sample for sample). On failure returns false with the reason and leaves no file at
+// `outPath`.
+bool ResampleWaveTo44100(const std::string& inPath, const std::string& outPath, std::string& why);
 
 }  // namespace lv
