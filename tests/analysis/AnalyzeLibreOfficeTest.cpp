@@ -295,18 +295,19 @@ TEST_P(LabelCompositionTest, LabelsAreDrawnWhereAndAsLargeAsTheOfficeDrewThem) {
         CompositionLayer layer;
         ASSERT_TRUE(ComposeTextFrame(composer, *shape, layer));
         const auto& paragraphs = shape->TextFrame.paragraphs;
+        // One label per paragraph, composed in paragraph order.
+        std::vector<const LayerEntry*> found;
+        for (const LayerEntry& e : layer.entries) {
+            if (e.order == shape->ZOrderPosition + 3000)
+                found.push_back(&e);
+        }
+        ASSERT_EQ(found.size(), paragraphs.size());
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             const ParagraphInfo& p = paragraphs[i];
             SCOPED_TRACE(p.labelText);
             ASSERT_FALSE(p.labelText.empty());
             ASSERT_FALSE(p.runs.empty());
-            std::vector<const LayerEntry*> found;
-            for (const LayerEntry& e : layer.entries) {
-                if (e.substep == static_cast<int>(i) && e.order == shape->ZOrderPosition + 3000)
-                    found.push_back(&e);
-            }
-            ASSERT_EQ(found.size(), 1u);
-            const LayerEntry& label = *found[0];
+            const LayerEntry& label = *found[i];
             EXPECT_FLOAT_EQ(label.x, p.labelLeft);
             EXPECT_FLOAT_EQ(label.y, p.labelBaseline);
             const auto text = std::dynamic_pointer_cast<const swf::Text>(label.character);
