@@ -82,6 +82,7 @@ public:
 
         if (!Step(kFontsStep))
             return 0;
+        model.title = deck_.Title();
         ReadPageSetup(model);
         ReadShowSettings(model);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DeckText.h"
 #include "core/CancellableOffice.h"
 #include "core/HtmlPage.h"
 #include "core/RemoveTempFolder.h"
@@ -121,6 +122,11 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
     // The office draws each slide at the frame size, and the pictures are encoded while
     // it draws the next ones.
     session.frame = {job.Width, job.Height, job.JpgQlt};
+    // The player page titles the deck and carries its text: read only then, and only the
+    // text (the movie itself is made of the office's pictures).
+    PresentationModel text;
+    if (job.PlayerPage)
+        session.readDeck = [&text](office::Presentation& deck) { ReadDeckText(deck, text); };
     // A cancel during the export ends the office at once; the export then fails and the
     // job ends as cancelled, without a report.
     Cancellation& cancellation = progress.cancellation();
@@ -155,7 +161,7 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
                              : WriteWholeOutput(job, options, images, session.timings);
     if (written) {
         const int splitCount = job.split ? static_cast<int>(images.buffers.size()) : 0;
-        written = WritePlayerPages(job, splitCount);
+        written = WritePlayerPages(job, splitCount, job.PlayerPage ? &text : nullptr);
     }
     return written ? JobOutcome::Converted : JobOutcome::Failed;
 }

@@ -200,6 +200,10 @@ struct RunRecord {
     // then ends at BoundLeft + BoundWidth and its last starts at BoundLeft; the advances
     // stay in the text's order.
     int32_t rightToLeft = 0;
+    // The language of the run's characters as a Windows language id (1033 English, United
+    // States; 1037 Hebrew; 2052 Chinese, PRC; ...): the locale of the script the office
+    // writes them in (Western, Asian or Complex). 0 when the office gives none.
+    int32_t languageId = 1033;
     template <class V>
     void Fields(V& v) {
         v("Text", text);
@@ -218,6 +222,7 @@ struct RunRecord {
         v("Angle", angle);
         v("DrawnSize", drawnSize);
         v("RightToLeft", rightToLeft);
+        v("LanguageID", languageId);
     }
 };
 
@@ -421,7 +426,9 @@ struct SoundRecord {
 
 struct ShapeRecord {
     int32_t id = 0;
-    std::string name, alternativeText;
+    // The shape's description (AlternativeText) and its short title, both for readers who
+    // cannot see it.
+    std::string name, alternativeText, title;
     int32_t type = 1;           // MsoShapeType
     int32_t autoShapeType = 1;  // MsoAutoShapeType; -2 for non-autoshapes
     std::string officeKind;     // LibreOffice's own kind ("ooxml-rect", "GraphicObjectShape")
@@ -442,6 +449,9 @@ struct ShapeRecord {
     TextEffectRecord textEffect;
     std::vector<NodeRecord> nodes;
     std::vector<ShapeRecord> groupItems;
+    // A table's size and its cells row by row, each a shape holding the cell's text.
+    int32_t tableRows = 0, tableColumns = 0;
+    std::vector<ShapeRecord> cells;
     std::string linkSource;  // LinkFormat.SourceFullName of linked pictures and objects
     SoundRecord sound;
     AnimationRecord animation;
@@ -455,6 +465,7 @@ struct ShapeRecord {
         v("Id", id);
         v("Name", name);
         v("AlternativeText", alternativeText);
+        v("Title", title);
         v("Type", type);
         v("AutoShapeType", autoShapeType);
         v("OfficeKind", officeKind);
@@ -481,6 +492,9 @@ struct ShapeRecord {
         v("TextEffect", textEffect);
         v("Nodes", nodes);
         v("GroupItems", groupItems);
+        v("TableRows", tableRows);
+        v("TableColumns", tableColumns);
+        v("Cells", cells);
         v("LinkSource", linkSource);
         v("Sound", sound);
         v("AnimationSettings", animation);
@@ -614,6 +628,7 @@ struct SlideShowSettingsRecord {
 };
 
 struct DeckSnapshot {
+    std::string title;  // the document's title property, empty when it has none
     float slideWidth = 720, slideHeight = 540;  // points
     int32_t firstSlideNumber = 1;
     std::vector<MasterRecord> masters;
@@ -625,6 +640,7 @@ struct DeckSnapshot {
     std::vector<std::string> warnings;
     template <class V>
     void Fields(V& v) {
+        v("Title", title);
         v("SlideWidth", slideWidth);
         v("SlideHeight", slideHeight);
         v("FirstSlideNumber", firstSlideNumber);
