@@ -64,8 +64,9 @@ PresentationModel ReadText(const std::string& path) {
     return model;
 }
 
-// What both decks give, whichever way they are read.
-void ExpectTranscriptDeck(const PresentationModel& model, bool titles) {
+// What both decks give, whichever way they are read. LibreOffice 7.4 writes a shape's
+// title and a text box's right-to-left paragraphs into .odp only, not into .pptx.
+void ExpectTranscriptDeck(const PresentationModel& model, bool odp) {
     EXPECT_EQ(model.title, "Lumivane transcript fixture");
     ASSERT_EQ(model.slides.size(), 5u);
 
@@ -124,7 +125,7 @@ void ExpectTranscriptDeck(const PresentationModel& model, bool titles) {
     EXPECT_EQ(Paragraphs(group->children[0].TextFrame)[0], "Group member A");
     EXPECT_EQ(Paragraphs(group->children[1].TextFrame)[0], "Group member B");
 
-    // 4: a link; pictures by description, by title (kept by .odp only), by neither.
+    // 4: a link; pictures by description, by title, by neither.
     const SlideInfo& links = model.slides[3];
     const ShapeInfo* link = Named(links.Shapes, "Link");
     ASSERT_NE(link, nullptr);
@@ -142,7 +143,7 @@ void ExpectTranscriptDeck(const PresentationModel& model, bool titles) {
     ASSERT_TRUE(red && blue && grey);
     EXPECT_EQ(red->AlternativeText, "A red square");
     EXPECT_EQ(blue->AlternativeText, "");
-    EXPECT_EQ(blue->Title, titles ? "A blue square" : "");
+    EXPECT_EQ(blue->Title, odp ? "A blue square" : "");
     EXPECT_EQ(grey->AlternativeText + grey->Title, "");
 
     // 5: Hebrew from right to left, Chinese; each run's language from its script's locale.
@@ -151,7 +152,7 @@ void ExpectTranscriptDeck(const PresentationModel& model, bool titles) {
     const ShapeInfo* chinese = Named(scripts.Shapes, "Chinese");
     ASSERT_TRUE(hebrew && chinese);
     EXPECT_EQ(hebrew->TextFrame.paragraphs.at(0).runs.at(0).LanguageID, 1037);
-    EXPECT_EQ(hebrew->TextFrame.paragraphs.at(0).ParagraphFormat.TextDirection, 2);
+    EXPECT_EQ(hebrew->TextFrame.paragraphs.at(0).ParagraphFormat.TextDirection, odp ? 2 : 1);
     EXPECT_EQ(chinese->TextFrame.paragraphs.at(0).runs.at(0).LanguageID, 2052);
 }
 

@@ -10,7 +10,7 @@
 namespace lv {
 namespace {
 
-TextRunInfo Run(const std::string& text, int language = 1033, const std::string& link = "") {
+TextRunInfo RunOf(const std::string& text, int language = 1033, const std::string& link = "") {
     TextRunInfo run;
     run.Text = text;
     run.LanguageID = language;
@@ -26,10 +26,11 @@ ParagraphInfo Paragraph(std::vector<TextRunInfo> runs) {
 }
 
 ParagraphInfo Item(const std::string& text, int level, int type = 1) {
-    ParagraphInfo paragraph = Paragraph({Run(text)});
+    ParagraphInfo paragraph = Paragraph({RunOf(text)});
     paragraph.runs[0].IndentLevel = level;
     paragraph.ParagraphFormat.Bullet.Visible = -1;
     paragraph.ParagraphFormat.Bullet.Type = type;
+    paragraph.ParagraphFormat.Bullet.Style = 3;  // ppBulletArabicPeriod: 1. 2. 3.
     return paragraph;
 }
 
@@ -43,7 +44,7 @@ ShapeInfo TextShape(std::vector<ParagraphInfo> paragraphs, int type = office::ms
 }
 
 ShapeInfo Placeholder(int kind, const std::string& text) {
-    ShapeInfo shape = TextShape({Paragraph({Run(text)})}, office::msoPlaceholder);
+    ShapeInfo shape = TextShape({Paragraph({RunOf(text)})}, office::msoPlaceholder);
     shape.placeholderType = kind;
     return shape;
 }
@@ -54,12 +55,12 @@ std::string Visible(const SlideInfo& slide, int number = 1, int32_t language = 1
 
 TEST(TranscriptHtmlTest, TheTitleLeadsAndTheShapesFollowInStackingOrder) {
     SlideInfo slide;
-    slide.Shapes.push_back(TextShape({Paragraph({Run("behind")})}));
+    slide.Shapes.push_back(TextShape({Paragraph({RunOf("behind")})}));
     slide.Shapes.push_back(Placeholder(office::ppPlaceholderTitle, "The title"));
     ShapeInfo group;
     group.Type = office::msoGroup;
-    group.children = {TextShape({Paragraph({Run("member one")})}),
-                      TextShape({Paragraph({Run("member two")})})};
+    group.children = {TextShape({Paragraph({RunOf("member one")})}),
+                      TextShape({Paragraph({RunOf("member two")})})};
     slide.Shapes.push_back(group);
     ShapeInfo table;
     table.Type = office::msoTable;
@@ -67,11 +68,11 @@ TEST(TranscriptHtmlTest, TheTitleLeadsAndTheShapesFollowInStackingOrder) {
     table.tableRows = 2;
     table.tableColumns = 2;
     for (const char* text : {"a1", "b1", "a2", "b2"})
-        table.cells.push_back(TextShape({Paragraph({Run(text)})}));
+        table.cells.push_back(TextShape({Paragraph({RunOf(text)})}));
     slide.Shapes.push_back(table);
     slide.Shapes.push_back(Placeholder(office::ppPlaceholderFooter, "footer words"));
     slide.Shapes.push_back(Placeholder(office::ppPlaceholderSlideNumber, "7"));
-    ShapeInfo hidden = TextShape({Paragraph({Run("hidden words")})});
+    ShapeInfo hidden = TextShape({Paragraph({RunOf("hidden words")})});
     hidden.Visible = 0;
     slide.Shapes.push_back(hidden);
     SlideInfo notes;
@@ -104,8 +105,9 @@ TEST(TranscriptHtmlTest, ASlideWithoutTitleIsNumberedOnly) {
 
 TEST(TranscriptHtmlTest, ListsNestByLevelAndNumberedListsAreOrdered) {
     SlideInfo slide;
-    slide.Shapes.push_back(TextShape({Paragraph({Run("before")}), Item("one", 1), Item("one.a", 2),
-                                      Item("two", 1), Paragraph({Run("after")})}));
+    slide.Shapes.push_back(
+        TextShape({Paragraph({RunOf("before")}), Item("one", 1), Item("one.a", 2), Item("two", 1),
+                   Paragraph({RunOf("after")})}));
     slide.Shapes.push_back(TextShape({Item("first", 1, 2), Item("second", 1, 2)}));
     const std::string html = Visible(slide);
     EXPECT_NE(html.find("<p>before</p>\n<ul>\n<li>one<ul>\n<li>one.a</li>\n</ul>\n</li>\n"
@@ -113,6 +115,14 @@ TEST(TranscriptHtmlTest, ListsNestByLevelAndNumberedListsAreOrdered) {
               std::string::npos)
         << html;
     EXPECT_NE(html.find("<ol>\n<li>first</li>\n<li>second</li>\n</ol>"), std::string::npos) << html;
+    // Lettered lists keep their letters, and a list that starts later its start.
+    ParagraphInfo lettered = Item("c", 1, 2);
+    lettered.ParagraphFormat.Bullet.Style = 0;  // ppBulletAlphaLCPeriod
+    lettered.ParagraphFormat.Bullet.StartValue = 3;
+    slide.Shapes = {TextShape({lettered})};
+    EXPECT_NE(Visible(slide).find("<ol type=\"a\" start=\"3\">\n<li>c</li>\n</ol>"),
+              std::string::npos)
+        << Visible(slide);
 }
 
 TEST(TranscriptHtmlTest, PicturesSayTheirDescriptionElseTheirTitleNeverTheirName) {
@@ -163,7 +173,8 @@ TEST(TranscriptHtmlTest, LinksFollowTheMoviesAddressRule) {
     };
     for (const Case& c : cases) {
         SlideInfo slide;
-        slide.Shapes.push_back(TextShape({Paragraph({Run("go "), Run("there", 1033, c.address)})}));
+        slide.Shapes.push_back(
+            TextShape({Paragraph({RunOf("go "), RunOf("there", 1033, c.address)})}));
         const std::string html = Visible(slide);
         if (c.expected) {
             EXPECT_NE(html.find("<a href=\"" + std::string(c.expected) + "\">there</a>"),
@@ -181,7 +192,7 @@ TEST(TranscriptHtmlTest, DeckTextIsEscapedEverywhere) {
     const std::string hostile = "<script>x()</script> & \"q\" 'a' </details>";
     SlideInfo slide;
     slide.Shapes.push_back(Placeholder(office::ppPlaceholderTitle, hostile));
-    slide.Shapes.push_back(TextShape({Paragraph({Run(hostile)})}));
+    slide.Shapes.push_back(TextShape({Paragraph({RunOf(hostile)})}));
     ShapeInfo picture;
     picture.Type = office::msoPicture;
     picture.AlternativeText = hostile;
@@ -210,11 +221,11 @@ TEST(TranscriptHtmlTest, DeckTextIsEscapedEverywhere) {
 
 TEST(TranscriptHtmlTest, OtherLanguagesAndRightToLeftTextAreMarked) {
     SlideInfo slide;
-    ParagraphInfo hebrew = Paragraph({Run("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", 1037)});
+    ParagraphInfo hebrew = Paragraph({RunOf("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", 1037)});
     hebrew.ParagraphFormat.TextDirection = 2;
     slide.Shapes.push_back(
-        TextShape({Paragraph({Run("Hello "), Run("Welt", 1031), Run(" 42", 1031)}), hebrew,
-                   Paragraph({Run("\xE4\xBD\xA0\xE5\xA5\xBD", 2052)})}));
+        TextShape({Paragraph({RunOf("Hello "), RunOf("Welt", 1031), RunOf(" 42", 1031)}), hebrew,
+                   Paragraph({RunOf("\xE4\xBD\xA0\xE5\xA5\xBD", 2052)})}));
     const std::string html = Visible(slide);
     EXPECT_NE(html.find("<p>Hello <span lang=\"de-DE\">Welt</span> 42</p>"), std::string::npos)
         << html;
@@ -233,8 +244,8 @@ TEST(TranscriptHtmlTest, TheDecksLanguageIsThatOfMostOfItsLetters) {
     PresentationModel model;
     SlideInfo slide;
     slide.Shapes.push_back(
-        TextShape({Paragraph({Run("Guten Morgen zusammen", 1031)}),
-                   Paragraph({Run("Hello", 1033), Run("1234567890123", 1033)})}));
+        TextShape({Paragraph({RunOf("Guten Morgen zusammen", 1031)}),
+                   Paragraph({RunOf("Hello", 1033), RunOf("1234567890123", 1033)})}));
     model.slides.push_back(slide);
     EXPECT_EQ(DeckLanguage(model), 1031);
     EXPECT_EQ(DeckLanguage(PresentationModel{}), 1033);
@@ -243,7 +254,7 @@ TEST(TranscriptHtmlTest, TheDecksLanguageIsThatOfMostOfItsLetters) {
 TEST(TranscriptHtmlTest, TheStyleDecidesWhetherTheTextIsFolded) {
     SlideInfo slide;
     slide.Shapes.push_back(Placeholder(office::ppPlaceholderTitle, "Title"));
-    slide.Shapes.push_back(TextShape({Paragraph({Run("words")})}));
+    slide.Shapes.push_back(TextShape({Paragraph({RunOf("words")})}));
     EXPECT_EQ(SlideTranscriptHtml(slide, 1, TranscriptStyle::None, 1033), "");
     const std::string folded = SlideTranscriptHtml(slide, 1, TranscriptStyle::Collapsed, 1033);
     EXPECT_NE(folded.find("<h2>Slide 1: Title</h2>\n<details>\n<summary>"), std::string::npos)

@@ -78,7 +78,7 @@ describe("transcript on the player page", () => {
     assert.equal(await hebrew.getAttribute("dir"), "rtl");
     assert.equal(await player.page.locator("p", { hasText: "你好世界" }).getAttribute("lang"), "zh-CN");
     assert.equal(await player.page.locator("p", { hasText: "Guten Morgen" }).getAttribute("lang"), "de-DE");
-    assert.deepEqual(await player.page.locator("table td").allTextContents(),
+    assert.deepEqual((await player.page.locator("table td").allTextContents()).map((t) => t.trim()),
       ["Name", "Value", "Alpha", "1", "Beta", "2"]);
     assert.deepEqual(await player.page.locator(".lumivane-picture").allTextContents(), ["A red square"]);
     assert.equal(await player.page.locator("text=Picture 3").count(), 0, "never a picture's name");

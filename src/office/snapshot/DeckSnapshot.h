@@ -628,7 +628,6 @@ struct SlideShowSettingsRecord {
 };
 
 struct DeckSnapshot {
-    std::string title;  // the document's title property, empty when it has none
     float slideWidth = 720, slideHeight = 540;  // points
     int32_t firstSlideNumber = 1;
     std::vector<MasterRecord> masters;
@@ -638,9 +637,9 @@ struct DeckSnapshot {
     SlideShowSettingsRecord slideShowSettings;
     // What the reader could not read exactly, one line each, for the user.
     std::vector<std::string> warnings;
+    std::string title;  // the document's title property, empty when it has none
     template <class V>
     void Fields(V& v) {
-        v("Title", title);
         v("SlideWidth", slideWidth);
         v("SlideHeight", slideHeight);
         v("FirstSlideNumber", firstSlideNumber);
@@ -650,6 +649,7 @@ struct DeckSnapshot {
         v("TitleMaster", titleMaster);
         v("SlideShowSettings", slideShowSettings);
         v("Warnings", warnings);
+        v("Title", title);
     }
 };
 
