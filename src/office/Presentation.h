@@ -36,8 +36,9 @@ public:
     virtual ModelPtr Model();
     // Asks that the model, when first taken, hold only the deck's text, its shapes' titles
     // and descriptions and its notes, without what drawing it needs (text layout, builds,
-    // freeform outlines): cheaper, for callers that read no more. Backends that read no
-    // less at no cost ignore it.
+    // freeform outlines, the masters' shapes, backgrounds and footers: the masters keep
+    // their names and sizes only): cheaper, for callers that read no more. Backends that
+    // read no less at no cost ignore it.
     virtual void ReadTextOnly() {}
     // The deck's title property; empty when it has none.
     std::string Title();

@@ -279,6 +279,9 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             master.name = Utf8(named->getName());
         master.width = Points(Prop<sal_Int32>(props, "Width", 25400));
         master.height = Points(Prop<sal_Int32>(props, "Height", 19050));
+        // A reader of the deck's text is given the slides' own text, not the masters'.
+        if (options.textOnly)
+            continue;
         PageWalk walk;
         walk.context = context;
         walk.document = document;

@@ -22,8 +22,9 @@ struct WalkOptions {
     css::uno::Reference<css::uno::XComponentContext> services;
     // Whether the text is laid out as the office draws it (ReadTextLayout).
     bool textLayout = true;
-    // Only what a reader of the deck's text needs: no text layout, builds or freeform
-    // outlines (pictures are never part of the walk).
+    // Only what a reader of the deck's text needs: no text layout, builds, freeform
+    // outlines or masters' shapes, backgrounds and footers (pictures are never part of
+    // the walk).
     bool textOnly = false;
 };
 
