@@ -46,6 +46,10 @@ describe("transcript on the player page", () => {
   before(async () => {
     server.addFolder("/", movies);
     origin = await server.start();
+    // The deck's link leads off the machine: answered here for the whole file, so that no
+    // late request of the page it opens (its icon) fails a later test.
+    await player.page.route("https://example.com/**", (route) =>
+      route.fulfill({ status: 200, contentType: "text/html", body: "<title>example</title>" }));
   });
   after(async () => server.stop());
 
@@ -100,18 +104,12 @@ describe("transcript on the player page", () => {
 
   test("a transcript link opens the deck's address", async () => {
     const address = "https://example.com/lumivane?page=1&view=full";
-    await player.page.route("https://example.com/**", (route) =>
-      route.fulfill({ status: 200, contentType: "text/html", body: "<title>example</title>" }));
-    try {
-      for (const page of ["images/transcript.html", "animated/transcript.html"]) {
-        await openPage(`${origin}/${page}`);
-        const summary = player.page.locator("summary", { hasText: "Text of slide 4" });
-        if (await summary.count()) await summary.click();
-        await player.page.locator("a", { hasText: "the example site" }).click();
-        await player.page.waitForURL(address, { timeout: 10000 });
-      }
-    } finally {
-      await player.page.unroute("https://example.com/**");
+    for (const page of ["images/transcript.html", "animated/transcript.html"]) {
+      await openPage(`${origin}/${page}`);
+      const summary = player.page.locator("summary", { hasText: "Text of slide 4" });
+      if (await summary.count()) await summary.click();
+      await player.page.locator("a", { hasText: "the example site" }).click();
+      await player.page.waitForURL(address, { timeout: 10000 });
     }
   });
 
