@@ -29,6 +29,10 @@ Writes, from the checkout's root:
       (fixture_textlayout.py)
   tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
+  tests/fixtures/decks/transcript.{odp,pptx}  five slides of lists, a table, a group, a link,
+      pictures with and without descriptions, notes, Hebrew and Chinese text; and
+      transcript-hostile.{odp,pptx}  markup, script and a javascript: link in every text
+      (fixture_transcript.py; "make-fixtures.py transcript" makes only these)
   tests/fixtures/decks/vertical.pptx  CJK and Latin text written top to bottom, and a box of
       CJK text turned by 90 degrees (fixture_vertical.py)
   tests/fixtures/decks/sound-builds.pptx  a 6 s slide sound and two click builds on slide 1,
@@ -65,6 +69,7 @@ from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
+from fixture_transcript import build_transcript
 from fixture_vertical import build_vertical
 from lo_office import Office, file_url, props
 
@@ -614,7 +619,15 @@ def main_objectmodel():
     return 0
 
 
+def main_transcript():
+    # In an office of its own: the deck with a table stays open until the office ends.
+    in_office(lambda office, work: build_transcript(office, DECKS))
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["transcript"]:
+        return main_transcript()
     if sys.argv[1:] == ["animated"]:
         return main_animated()
     if sys.argv[1:] == ["sounds"]:
@@ -677,6 +690,7 @@ def main():
         office.close()
         shutil.rmtree(work, ignore_errors=True)
 
+    main_transcript()
     with open(os.path.join(DECKS, "not-a-presentation.ppt"), "w") as f:
         f.write("This is a plain text file, not a presentation, whatever its name says.\n")
     with open(os.path.join(DECKS, "fixture.pptx"), "rb") as f:

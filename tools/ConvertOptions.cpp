@@ -150,6 +150,12 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         } else if (name == "--player-page") {
             if (!flag(options.playerPage))
                 return std::nullopt;
+        } else if (name == "--transcript") {
+            if (!takesValue("none, visible or collapsed"))
+                return std::nullopt;
+            options.transcript = ParseChoice(value, {"none", "visible", "collapsed"});
+            if (!options.transcript)
+                return bad("use none, visible or collapsed");
         } else if (name == "--no-print") {
             if (!flag(options.noPrint))
                 return std::nullopt;
@@ -249,6 +255,8 @@ ConversionSettings ApplyConvertOptions(ConversionSettings s, const ConvertOption
         s.KeepAnimations = 1;
     if (options.playerPage || options.preview)
         s.PlayerPage = 1;
+    if (options.transcript)
+        s.Transcript = *options.transcript;
     if (options.noPrint)
         s.NoPrint = 1;
     if (options.blankEnd)
@@ -262,6 +270,8 @@ ConversionSettings ApplyConvertOptions(ConversionSettings s, const ConvertOption
 std::string ConvertSettingsConflict(const ConvertOptions& options, const ConversionSettings& s) {
     if (options.noPrint && !s.GenHTML && !s.PlayerPage)
         return "--no-print needs a page: the stored settings write none, so give --player-page";
+    if (options.transcript && !s.PlayerPage)
+        return "--transcript goes on the player page: give --player-page";
     return "";
 }
 
@@ -293,6 +303,9 @@ std::string ConvertUsage() {
            "                         --autoplay, --quality and --background do not apply)\n"
            "  --player-page          also write NAME.html, a page that plays the movie in\n"
            "                         current browsers through Ruffle (copied to ruffle/)\n"
+           "  --transcript STYLE     the deck's text below the movie on the player page:\n"
+           "                         none, visible or collapsed (default: a folded part\n"
+           "                         per slide)\n"
            "  --no-print             the pages leave the movie out of printing, and the\n"
            "                         movie asks players not to print it (needs a page)\n"
            "  --blank-end            end the movie with an empty frame after the last slide\n"

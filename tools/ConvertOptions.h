@@ -22,10 +22,11 @@ struct ConvertOptions {
     std::optional<int32_t> quality;
     std::optional<int32_t> background;  // COLORREF 0x00BBGGRR
     bool keepAnimations = false;
-    bool playerPage = false;  // PlayerPage
-    bool noPrint = false;     // NoPrint (only with a page)
-    bool blankEnd = false;    // BlankEnd
-    bool preview = false;     // serve the output folder and open the player page
+    bool playerPage = false;            // PlayerPage
+    std::optional<int32_t> transcript;  // Transcript (only with the player page)
+    bool noPrint = false;               // NoPrint (only with a page)
+    bool blankEnd = false;              // BlankEnd
+    bool preview = false;               // serve the output folder and open the player page
     bool open = false;
     bool defaults = false;
     int jobs = 1;
@@ -47,7 +48,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 ConversionSettings ApplyConvertOptions(ConversionSettings base, const ConvertOptions& options);
 
 // What the options ask that the settings `s` (after ApplyConvertOptions) cannot give, as
-// a usage error line, or "" when nothing: --no-print without a page to print from.
+// a usage error line, or "" when nothing: --no-print without a page to print from,
+// --transcript without the player page it goes on.
 std::string ConvertSettingsConflict(const ConvertOptions& options, const ConversionSettings& s);
 
 // What the settings `s` ask that does not apply to them, as a warning line, or "" when

@@ -83,6 +83,7 @@ public:
 
         if (!Step(kFontsStep))
             return 0;
+        model.title = deck_.Title();
         ReadPageSetup(model);
         ReadShowSettings(model);
 

@@ -47,6 +47,7 @@ struct ShowSettingsInfo {
 // values as the deck reports them (points, tri-states -1/0/-2, the object model's codes).
 // Records are values: copying one copies its nested lists.
 struct PresentationModel {
+    std::string title;  // the deck's title property, empty when it has none
     // Faces whose names the analysis could not represent: regular, bold, italic, bold
     // italic.
     std::array<FontUsage, 4> fallbackFonts;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "analysis/TableText.h"
 #include "analysis/TextAnalysis.h"
 #include "analysis/TimingAnalysis.h"
 #include "office/ObjectModelValues.h"
@@ -325,6 +326,9 @@ bool AnalyzeShape(AnalysisContext& context, const office::Shape& shape, ShapeLev
     info.AnimationSettings = ReadAnimation(context, shape.AnimationSettings());
     ReadShadow(context, shape.Shadow(), info.Shadow);
     info.AlternativeText = shape.AlternativeText();
+    info.Title = shape.Title();
+    if (info.HasTable == -1)
+        ReadTableText(shape.Table(), info);
     info.AutoShapeType = shape.AutoShapeType();
     info.BlackWhiteMode = shape.BlackWhiteMode();
     info.ConnectionSiteCount = shape.ConnectionSiteCount();

@@ -89,6 +89,13 @@ struct ShapeInfo {
     TextEffectInfo TextEffect;
     TextFrameInfo TextFrame;
     std::string AlternativeText, Name;
+    // Beyond the object model's members read here: the shape's short title, which with
+    // AlternativeText (its description) tells readers who cannot see it what it shows.
+    std::string Title;
+    // A table's size and its cells row by row, each holding the cell's text (read without
+    // layout: the movie draws a table from its picture).
+    int tableRows = 0, tableColumns = 0;
+    std::vector<ShapeInfo> cells;
     // The exported picture (PNG), or for a sound the sound movie made from it; empty if
     // none.
     std::string exportedFile;

@@ -140,7 +140,47 @@ void ReadParagraphs(AnalysisContext& context, const office::TextRange& text,
     }
 }
 
+TextRunInfo ReadRunText(const office::TextRange& run) {
+    TextRunInfo info;
+    info.IndentLevel = run.IndentLevel();
+    info.LanguageID = run.LanguageID();
+    info.Length = run.Length();
+    info.Start = run.Start();
+    info.Text = run.Text();
+    std::vector<const office::snapshot::RunRecord*> records = run.RunRecords();
+    if (!records.empty()) {
+        info.link = records.front()->url;
+        info.field = records.front()->field;
+        info.rightToLeft = records.front()->rightToLeft != 0;
+    }
+    return info;
+}
+
 }  // namespace
+
+void ReadFrameText(const office::TextFrame& frame, TextFrameInfo& out) {
+    out.HasText = frame.HasText();
+    if (out.HasText != -1)
+        return;
+    office::TextRange text = frame.TextRange();
+    const int32_t count = text.Paragraphs(1, kAll).Count();
+    for (int32_t i = 1; i <= count; ++i) {
+        office::TextRange paragraph = text.Paragraphs(i, 1);
+        ParagraphInfo info;
+        office::TextRange runs = paragraph.Runs(1, kAll);
+        const int32_t runCount = runs.Count();
+        for (int32_t r = 1; r <= runCount; ++r)
+            info.runs.push_back(ReadRunText(runs.Runs(r, 1)));
+        office::ParagraphFormat format = paragraph.ParagraphFormat();
+        office::BulletFormat bullet = format.Bullet();
+        info.ParagraphFormat.Bullet.Type = bullet.Type();
+        info.ParagraphFormat.Bullet.Style = bullet.Style();
+        info.ParagraphFormat.Bullet.StartValue = bullet.StartValue();
+        info.ParagraphFormat.Bullet.Visible = bullet.Visible();
+        info.ParagraphFormat.TextDirection = format.TextDirection();
+        out.paragraphs.push_back(std::move(info));
+    }
+}
 
 void AnalyzeTextFrame(AnalysisContext& context, const office::TextFrame& frame, bool layout,
                       TextFrameInfo& out) {
@@ -158,6 +198,8 @@ void AnalyzeTextFrame(AnalysisContext& context, const office::TextFrame& frame, 
             out.tabStops.push_back({tab.Position(), tab.Type()});
         }
         ReadParagraphs(context, frame.TextRange(), out.paragraphs);
+    } else if (out.HasText == -1) {
+        ReadFrameText(frame, out);
     }
     out.AutoSize = frame.AutoSize();
     out.HorizontalAnchor = frame.HorizontalAnchor();

@@ -1,6 +1,7 @@
 #include "app/CPageOutput.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -39,6 +40,15 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
         tr("Also writes NAME.html, which plays the movie through a copy of the Ruffle "
            "player placed in the output folder. Browsers run it from a web server, not "
            "from a file: use Preview to view it."));
+    transcriptLabel_ = new QLabel(tr("Deck's &text below the movie:"), this);
+    transcript_ = new QComboBox(this);
+    transcript_->addItem(tr("None"));
+    transcript_->addItem(tr("Shown"));
+    transcript_->addItem(tr("Folded, one part per slide"));
+    transcript_->setToolTip(
+        tr("The player page carries each slide's text, its pictures' descriptions and its "
+           "notes, for screen readers, search engines and readers who cannot see the movie."));
+    transcriptLabel_->setBuddy(transcript_);
     noBrand_ = new QCheckBox(tr("No branding in the HTML page"), this);
     noPrint_ = new QCheckBox(tr("No printing from the HTML page"), this);
     noBrand_->hide();
@@ -55,6 +65,11 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
     layout->addWidget(split_);
     layout->addWidget(html_);
     layout->addWidget(playerPage_);
+    auto* transcriptRow = new QHBoxLayout;
+    transcriptRow->addSpacing(24);
+    transcriptRow->addWidget(transcriptLabel_);
+    transcriptRow->addWidget(transcript_, 1);
+    layout->addLayout(transcriptRow);
     layout->addWidget(noBrand_);
     layout->addWidget(noPrint_);
     layout->addStretch(1);
@@ -65,8 +80,9 @@ CPageOutput::CPageOutput(ConversionSettings& settings, QWidget* parent)
     connect(split_, &QCheckBox::clicked, this,
             [this](bool checked) { settings_.SplitPPT = checked ? 1 : 0; });
     connect(html_, &QCheckBox::clicked, this, &CPageOutput::OnHtmlClicked);
-    connect(playerPage_, &QCheckBox::clicked, this,
-            [this](bool checked) { settings_.PlayerPage = checked ? 1 : 0; });
+    connect(playerPage_, &QCheckBox::clicked, this, &CPageOutput::OnPlayerPageClicked);
+    connect(transcript_, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int index) { settings_.Transcript = index; });
     connect(noBrand_, &QCheckBox::clicked, this,
             [this](bool checked) { settings_.NoBrand = checked ? 1 : 0; });
     connect(noPrint_, &QCheckBox::clicked, this,
@@ -77,6 +93,11 @@ void CPageOutput::OnSetActive() {
     split_->setCheckState(CheckState(settings_.SplitPPT));
     html_->setCheckState(CheckState(settings_.GenHTML));
     playerPage_->setCheckState(CheckState(settings_.PlayerPage));
+    // A stored value the page does not know shows (and is used) as the default.
+    transcript_->setCurrentIndex(
+        settings_.Transcript >= 0 && settings_.Transcript <= 2 ? settings_.Transcript : 2);
+    transcript_->setEnabled(settings_.PlayerPage != 0);
+    transcriptLabel_->setEnabled(settings_.PlayerPage != 0);
     noBrand_->setCheckState(CheckState(settings_.NoBrand));
     noPrint_->setCheckState(CheckState(settings_.NoPrint));
     openDest_->setCheckState(CheckState(settings_.OpenDest));
@@ -95,6 +116,12 @@ void CPageOutput::OnHtmlClicked(bool checked) {
         settings_.NoBrand = 0;
         settings_.NoPrint = 0;
     }
+}
+
+void CPageOutput::OnPlayerPageClicked(bool checked) {
+    settings_.PlayerPage = checked ? 1 : 0;
+    transcript_->setEnabled(checked);
+    transcriptLabel_->setEnabled(checked);
 }
 
 void CPageOutput::SetOutputFolder(const QString& folder) {

@@ -4,6 +4,8 @@
 #include "core/ConversionSettings.h"
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,10 +31,14 @@ public:
     QCheckBox* noBrandBox() const { return noBrand_; }
     QCheckBox* noPrintBox() const { return noPrint_; }
     QCheckBox* playerPageBox() const { return playerPage_; }
+    // The deck's text on the player page: none, visible, folded per slide (the stored
+    // Transcript values, in that order); enabled with the player page.
+    QComboBox* transcriptBox() const { return transcript_; }
 
 private:
     void OnBrowse();
     void OnHtmlClicked(bool checked);
+    void OnPlayerPageClicked(bool checked);
 
     ConversionSettings& settings_;
     QLineEdit* folder_;
@@ -43,6 +49,8 @@ private:
     QCheckBox* noBrand_;  // kept hidden
     QCheckBox* noPrint_;  // kept hidden
     QCheckBox* playerPage_;
+    QLabel* transcriptLabel_;
+    QComboBox* transcript_;
 };
 
 }  // namespace lv

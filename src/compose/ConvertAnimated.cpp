@@ -68,7 +68,8 @@ int ConvertAnimated(const AnimatedConversion& job) {
         };
     };
 
-    PresentationModel model;
+    PresentationModel ownModel;
+    PresentationModel& model = job.model ? *job.model : ownModel;
     InitFallbackFonts(model);
     office::ApplicationFactory startOffice =
         job.startOffice ? job.startOffice : office::LibreOfficeFactory();

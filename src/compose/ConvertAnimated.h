@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/PresentationModel.h"
 #include "office/Application.h"
 
 namespace lv {
@@ -18,6 +19,9 @@ struct AnimatedConversion {
     office::ApplicationFactory startOffice;  // empty: LibreOffice
     bool noPrint = false;   // players that honour the "no print" label leave the movie out
     bool blankEnd = false;  // the movie ends in an empty frame after the last slide
+    // When set, the deck is analysed into this model, which the caller keeps (for what
+    // it writes beside the movie); else into one of the conversion's own.
+    PresentationModel* model = nullptr;
 };
 
 // Converts one presentation into one movie with its masters, shapes, pictures, native

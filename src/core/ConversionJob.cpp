@@ -68,6 +68,7 @@ ConversionJob MakeConversionJob(const std::string& sourcePath, const ConversionS
     job.GenHTML = settings.GenHTML;
     job.NoBrand = settings.NoBrand;
     job.PlayerPage = settings.PlayerPage;
+    job.Transcript = settings.Transcript;
     // Leaving the movie out of printing belongs to the page; without one it means nothing.
     job.NoPrint = settings.NoPrint && (settings.GenHTML || settings.PlayerPage);
     job.BlankEnd = settings.BlankEnd;

@@ -32,6 +32,7 @@ struct ConversionJob {
     int32_t GenHTML = 1;
     int32_t NoBrand = 0;
     int32_t PlayerPage = 0;  // also write the player page
+    int32_t Transcript = 2;  // the deck's text on the player page (TranscriptStyle)
     int32_t NoPrint = 0;     // NoPrint with a page to write (GenHTML or PlayerPage)
     int32_t BlankEnd = 0;
 };

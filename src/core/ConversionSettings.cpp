@@ -9,7 +9,7 @@ namespace {
 auto Fields(const ConversionSettings& s) {
     return std::tie(s.SplitPPT, s.GenHTML, s.NoBrand, s.NoPrint, s.OpenDest, s.OutputDir,
                     s.ControlType, s.AutoplayMode, s.KeepAnimations, s.BlankEnd, s.Width, s.Height,
-                    s.JpgQlt, s.BgColor, s.PlayerPage, s.RestartAfter);
+                    s.JpgQlt, s.BgColor, s.PlayerPage, s.RestartAfter, s.Transcript);
 }
 
 }  // namespace

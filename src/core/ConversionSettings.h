@@ -25,6 +25,9 @@ struct ConversionSettings {
     int32_t BgColor = 0;         // background colour, 0x00BBGGRR (red in the low byte)
     int32_t PlayerPage = 0;      // 1: also write NAME.html, which plays the movie through Ruffle
     int32_t RestartAfter = 50;   // decks one office converts before a fresh one; 0: no limit
+    // The deck's text on the player page, below the movie: 0 none, 1 visible, 2 folded
+    // per slide (TranscriptStyle).
+    int32_t Transcript = 2;
 };
 
 bool operator==(const ConversionSettings& a, const ConversionSettings& b);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "analysis/PresentationModel.h"
 #include "compose/ConvertAnimated.h"
 #include "core/HtmlPage.h"
 #include "core/WritePlayerPages.h"
@@ -34,6 +35,10 @@ JobOutcome ConvertKeepingAnimations(const ConversionJob& job, ProgressCallback& 
     conversion.startOffice = startOffice;
     conversion.noPrint = job.NoPrint != 0;
     conversion.blankEnd = job.BlankEnd != 0;
+    // The player page is titled by the deck and carries its text, read by the analysis.
+    PresentationModel model;
+    if (job.PlayerPage)
+        conversion.model = &model;
     conversion.progress = [&](int kind, const std::string& text, int number) {
         const int answer = progress.Report(kind, text, number);
         if (kind == kProgressStep && answer == 0)
@@ -52,7 +57,7 @@ JobOutcome ConvertKeepingAnimations(const ConversionJob& job, ProgressCallback& 
     bool ok = true;
     if (job.GenHTML)
         ok = WriteHtmlPage(PageFor(job), job.htmlPath);
-    ok = WritePlayerPages(job, 0) && ok;
+    ok = WritePlayerPages(job, 0, job.PlayerPage ? &model : nullptr) && ok;
     return ok ? JobOutcome::Converted : JobOutcome::Failed;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DeckText.h"
 #include "core/CancellableOffice.h"
 #include "core/HtmlPage.h"
 #include "core/RemoveTempFolder.h"
@@ -124,6 +125,26 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
     // A cancel during the export ends the office at once; the export then fails and the
     // job ends as cancelled, without a report.
     Cancellation& cancellation = progress.cancellation();
+    // The player page titles the deck and carries its text: read only then, and only the
+    // text (the movie itself is made of the office's pictures). A deck whose text cannot
+    // be read still gives its movie, and a page without the text, with a warning.
+    PresentationModel text;
+    bool textRead = false;
+    if (job.PlayerPage) {
+        session.readDeck = [&](office::Presentation& deck) {
+            try {
+                ReadDeckText(deck, text);
+                textRead = true;
+            } catch (const office::AutomationError& e) {
+                if (cancellation.Cancelled())
+                    throw;
+                text = PresentationModel{};
+                ReportError("The text of " + job.sourcePath +
+                                " could not be read, so its player page carries none: " + e.what(),
+                            ReportKind::Warning);
+            }
+        };
+    }
     bool exported = false;
     try {
         exported = ExportPresentation(job.sourcePath, job.readTimings != 0, job.tempFolder, session,
@@ -155,7 +176,7 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
                              : WriteWholeOutput(job, options, images, session.timings);
     if (written) {
         const int splitCount = job.split ? static_cast<int>(images.buffers.size()) : 0;
-        written = WritePlayerPages(job, splitCount);
+        written = WritePlayerPages(job, splitCount, textRead ? &text : nullptr);
     }
     return written ? JobOutcome::Converted : JobOutcome::Failed;
 }

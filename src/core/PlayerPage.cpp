@@ -69,7 +69,12 @@ std::string FormatPlayerPage(const PlayerPage& page) {
     const std::string colour = CssColour(page.backgroundColor);
     const std::string title = EscapeHtml(page.title);
     std::string html;
-    html += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
+    const bool english = page.language == "en" || page.language.rfind("en-", 0) == 0;
+    // The page's own words are English: marked so on a page in another language.
+    const std::string en = english ? "" : " lang=\"en\"";
+    html += "<!DOCTYPE html>\n<html lang=\"" + EscapeHtml(page.language) +
+            "\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<title>" + title + "</title>\n";
     html += "<style>\n";
     html += "#lumivane-player { width: " + width + "px; height: " + height +
@@ -77,24 +82,29 @@ std::string FormatPlayerPage(const PlayerPage& page) {
     html += "#lumivane-player > * { display: block; width: 100%; height: 100%; }\n";
     if (page.noPrint)
         html += "@media print { #lumivane-player { display: none !important; } }\n";
-    html += "</style>\n</head>\n<body>\n";
-    if (!page.previousPage.empty())
-        html += "<a href=\"" + Attribute(page.previousPage) + "\">Prev</a> ";
-    if (!page.nextPage.empty())
-        html += "<a href=\"" + Attribute(page.nextPage) + "\">Next</a>";
-    if (!page.previousPage.empty() || !page.nextPage.empty())
-        html += "\n<p>\n";
-    html += "<div id=\"lumivane-player\" data-movie=\"" + Attribute(page.movieReference) +
-            "\" data-background=\"" + colour + "\"></div>\n";
-    html += "<p id=\"lumivane-file-notice\" hidden>" + std::string(kFilePageNotice) +
+    html += "</style>\n</head>\n<body>\n<main>\n";
+    html += "<h1 id=\"lumivane-title\">" + title + "</h1>\n";
+    if (!page.previousPage.empty() || !page.nextPage.empty()) {
+        html += "<nav" + en + " aria-label=\"Slides\">";
+        if (!page.previousPage.empty())
+            html += "<a href=\"" + Attribute(page.previousPage) + "\">Prev</a> ";
+        if (!page.nextPage.empty())
+            html += "<a href=\"" + Attribute(page.nextPage) + "\">Next</a>";
+        html += "</nav>\n";
+    }
+    html += "<div id=\"lumivane-player\" role=\"region\" aria-label=\"Movie: " + title +
+            "\" data-movie=\"" + Attribute(page.movieReference) + "\" data-background=\"" + colour +
+            "\"></div>\n";
+    html += "<p id=\"lumivane-file-notice\"" + en + " hidden>" + std::string(kFilePageNotice) +
             " <code></code>.</p>\n";
-    html +=
-        "<noscript><p>This page plays its movie with JavaScript, which is turned off."
-        "</p></noscript>\n";
-    html += "<p id=\"lumivane-title\">" + title + "</p>\n";
+    html += "<noscript><p" + en +
+            ">This page plays its movie with JavaScript, which is turned off."
+            "</p></noscript>\n";
+    html += page.transcript;
+    html += "</main>\n";
     if (!page.noBrand)
-        html +=
-            "<p>Converted by <a href=\"" + std::string(kProductPageUrl) + "\">Lumivane</a></p>\n";
+        html += "<footer><p" + en + ">Converted by <a href=\"" + std::string(kProductPageUrl) +
+                "\">Lumivane</a></p></footer>\n";
     html += kScript;
     html += "</body>\n</html>\n";
     return html;

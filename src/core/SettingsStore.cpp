@@ -72,6 +72,7 @@ void SettingsStore::Read(ConversionSettings& s) {
     s.BgColor = ReadInt(store, "BgColor", 0);
     s.PlayerPage = ReadInt(store, "PlayerPage", 0);
     s.RestartAfter = ReadInt(store, "RestartAfter", 50);
+    s.Transcript = ReadInt(store, "Transcript", 2);
 }
 
 void SettingsStore::Save(const ConversionSettings& s) {
@@ -92,6 +93,7 @@ void SettingsStore::Save(const ConversionSettings& s) {
     WriteInt(store, "BgColor", s.BgColor);
     WriteInt(store, "PlayerPage", s.PlayerPage);
     WriteInt(store, "RestartAfter", s.RestartAfter);
+    WriteInt(store, "Transcript", s.Transcript);
     store.sync();  // a failed write is ignored
 }
 

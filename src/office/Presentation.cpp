@@ -91,6 +91,10 @@ int32_t Presentation::HasTitleMaster() {
                : msoFalse;
 }
 
+std::string Presentation::Title() {
+    return Model()->deck.title;
+}
+
 PageSetup Presentation::PageSetup() {
     return office::PageSetup(Model());
 }

@@ -34,6 +34,14 @@ public:
     // presentation is open; the members below read from it. Backends without an object
     // model (wrappers in tests) throw.
     virtual ModelPtr Model();
+    // Asks that the model, when first taken, hold only the deck's text, its shapes' titles
+    // and descriptions and its notes, without what drawing it needs (text layout, builds,
+    // freeform outlines, the masters' shapes, backgrounds and footers: the masters keep
+    // their names and sizes only): cheaper, for callers that read no more. Backends that
+    // read no less at no cost ignore it.
+    virtual void ReadTextOnly() {}
+    // The deck's title property; empty when it has none.
+    std::string Title();
 
     // LibreOffice has master pages, not a slide master and a title master: SlideMaster
     // is the first slide's master page (the first master page without slides);

@@ -1,5 +1,7 @@
 #include "office/Shape.h"
 
+#include <algorithm>
+
 #include "office/ObjectModelValues.h"
 #include "office/Shapes.h"
 
@@ -22,6 +24,14 @@ ShapeRange Shape::GroupItems() const {
                                                      model_->fileName + " is not a group");
     }
     return {model_, &R().groupItems};
+}
+
+Shape Table::Cell(int32_t row, int32_t column) const {
+    CheckIndex(row, static_cast<size_t>(std::max(R().tableRows, 0)), "the table's rows");
+    CheckIndex(column, static_cast<size_t>(std::max(R().tableColumns, 0)), "the table's columns");
+    const size_t index = static_cast<size_t>((row - 1) * R().tableColumns + (column - 1));
+    CheckIndex(static_cast<int32_t>(index) + 1, R().cells.size(), "the table's cells");
+    return {model_, &R().cells[index]};
 }
 
 PlaceholderFormat Shape::PlaceholderFormat() const {

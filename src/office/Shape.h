@@ -17,6 +17,18 @@
 namespace lv::office {
 
 class ShapeRange;
+class Shape;
+
+// A table's cells, as the object model's Table gives them: Cell(row, column) counts from
+// 1, and each cell's Shape holds the cell's text frame.
+class Table : public ModelObject<snapshot::ShapeRecord> {
+public:
+    using ModelObject::ModelObject;
+    int32_t Rows() const { return R().tableRows; }
+    int32_t Columns() const { return R().tableColumns; }
+    // Throws BadIndex for a cell outside the table.
+    Shape Cell(int32_t row, int32_t column) const;
+};
 
 // One shape of a slide, master, notes page or group. Left, Top, Width and Height are the
 // unrotated box in points; Rotation is clockwise in degrees.
@@ -27,6 +39,7 @@ public:
     int32_t Id() const { return R().id; }
     std::string Name() const { return R().name; }
     std::string AlternativeText() const { return R().alternativeText; }
+    std::string Title() const { return R().title; }
     int32_t Type() const { return R().type; }
     int32_t AutoShapeType() const { return R().autoShapeType; }
     float Left() const { return R().left; }
@@ -57,6 +70,8 @@ public:
     TextEffectFormat TextEffect() const { return {model_, &R().textEffect}; }
     ShapeNodes Nodes() const { return {model_, &R().nodes}; }
     ShapeRange GroupItems() const;
+    // The table of a shape whose HasTable is true (no rows and columns otherwise).
+    office::Table Table() const { return {model_, record_}; }
     office::LinkFormat LinkFormat() const { return office::LinkFormat(R().linkSource); }
     // Throws for a shape that is no placeholder, as the object model does.
     office::PlaceholderFormat PlaceholderFormat() const;

@@ -335,6 +335,19 @@ std::vector<const snapshot::RunRecord*> TextRange::RunRecords() const {
     return runs;
 }
 
+int32_t TextRange::LanguageID() const {
+    int32_t id = 0;
+    bool first = true;
+    for (const auto* run : RunRecords()) {
+        if (first)
+            id = run->languageId;
+        else if (run->languageId != id)
+            return -2;  // msoLanguageIDMixed
+        first = false;
+    }
+    return first ? 1033 : id;
+}
+
 const snapshot::ParagraphRecord* TextRange::FirstParagraphRecord() const {
     return pieces_.empty() ? nullptr : &Para(pieces_.front().paragraph);
 }

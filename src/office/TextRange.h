@@ -45,8 +45,9 @@ public:
     int32_t Start() const;
     int32_t Length() const;
     int32_t IndentLevel() const;
-    // LibreOffice reports no language per run here: 1033 (English, United States).
-    int32_t LanguageID() const { return 1033; }
+    // The Windows language id of the range's runs (the locale of the script each is
+    // written in); -2 (msoLanguageIDMixed) when they differ, 1033 for a range of no runs.
+    int32_t LanguageID() const;
 
     office::Font Font() const;
     office::ParagraphFormat ParagraphFormat() const;

@@ -169,8 +169,13 @@ bool ExportPresentation(const std::string& sourcePath, bool readTimings,
         auto step = Clock::now();
         auto presentation = application->Presentations()->Open(sourcePath, office::msoTrue,
                                                                office::msoFalse, office::msoFalse);
-        auto slides = presentation->Slides();
         session.stepTimes.open = SecondsSince(step);
+        if (session.readDeck) {
+            step = Clock::now();
+            session.readDeck(*presentation);
+            session.stepTimes.read = SecondsSince(step);
+        }
+        auto slides = presentation->Slides();
         if (readTimings) {
             step = Clock::now();
             session.timings.delays = ReadTimings(*slides);

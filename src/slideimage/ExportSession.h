@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "office/Presentation.h"
 #include "slideimage/SlideTimingList.h"
 
 namespace lv {
@@ -25,6 +27,7 @@ struct SlideFrame {
 struct ExportStepTimes {
     double start = 0;    // starting the office
     double open = 0;     // opening the presentation
+    double read = 0;     // the driver's own reading of the deck (0 when not requested)
     double timings = 0;  // reading the advance times (0 when not requested)
     double save = 0;     // writing the slide files (drawing them, when the office draws)
     double quit = 0;     // ending the office
@@ -35,6 +38,10 @@ struct ExportStepTimes {
 struct ExportSession {
     // What the driver asks for before the export; see SlideFrame.
     SlideFrame frame;
+    // When set, called with the open presentation before anything else of it is read,
+    // for what the driver reads of the deck beyond its pictures (the movie needs
+    // nothing else). Office errors it throws end the export like the export's own.
+    std::function<void(office::Presentation&)> readDeck;
     // Full paths of the exported slide files (one single-page PDF each, or one PNG
     // picture each when the office draws), in slide order.
     std::vector<std::string> metafilePaths;

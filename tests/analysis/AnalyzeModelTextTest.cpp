@@ -47,6 +47,8 @@ const Deck kDecks[] = {
     {"sound-linked.pptx", "sound-linked.pptx"},
     {"sound-mp3.odp", "sound-mp3.odp"},
     {"sound-mp3.pptx", "sound-mp3.pptx"},
+    {"transcript.odp", "transcript.odp"},
+    {"transcript.pptx", "transcript.pptx"},
     {"not-a-presentation.ppt", "not-a-presentation.ppt"},
     {"truncated.pptx", "truncated.pptx"},
 };

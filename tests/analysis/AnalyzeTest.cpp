@@ -105,8 +105,11 @@ TEST_F(AnalyzeTest, SlideStepsNameTheSlideAndItsNotesPageIsRead) {
     ASSERT_EQ(notes.Shapes.size(), 1u);
     EXPECT_TRUE(notes.notesPages.empty());
     EXPECT_EQ(notes.SlideIndex, 2);
-    // Nothing of a notes page is drawn: no layout, no fonts.
-    EXPECT_TRUE(notes.Shapes[0].TextFrame.paragraphs.empty());
+    // Nothing of a notes page is drawn: its text is read for readers, without layout and
+    // without registering fonts.
+    ASSERT_EQ(notes.Shapes[0].TextFrame.paragraphs.size(), 1u);
+    ASSERT_EQ(notes.Shapes[0].TextFrame.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(notes.Shapes[0].TextFrame.paragraphs[0].runs[0].Text, "say this");
     EXPECT_TRUE(model_.fonts.empty());
 }
 

@@ -211,6 +211,7 @@ public:
             Fields r("run");
             r.Int("line", run.line).Str("text", run.Text).Int("start", run.Start);
             r.Int("length", run.Length).Int("level", run.IndentLevel);
+            r.Int("language", run.LanguageID);
             FontFields(r, run.Font);
             r.Box("box", run.BoundLeft, run.BoundTop, run.BoundWidth, run.BoundHeight);
             r.Len("baseline", run.baseline).Len("angle", run.angle);
@@ -235,7 +236,8 @@ public:
         f.Int("vflip", shape.VerticalFlip).Int("z", shape.ZOrderPosition);
         f.Int("visible", shape.Visible).Int("hasTextFrame", shape.HasTextFrame);
         f.Int("hasTable", shape.HasTable).Int("connector", shape.Connector);
-        f.Str("alt", shape.AlternativeText);
+        f.Str("alt", shape.AlternativeText).Str("title", shape.Title);
+        f.Int("rows", shape.tableRows).Int("columns", shape.tableColumns);
         if (!shape.exportedFile.empty()) {
             if (shape.Type == 16)
                 f.Word("sound movie");
@@ -295,6 +297,8 @@ public:
             TextFrame(depth + 1, shape.TextFrame);
         for (const ShapeInfo& child : shape.children)
             Shape(depth + 1, child);
+        for (const ShapeInfo& cell : shape.cells)
+            Shape(depth + 1, cell);
     }
 
     void HeadersFooters(int depth, const HeadersFootersInfo& info) {
@@ -378,6 +382,8 @@ private:
 
 std::string ModelText(const PresentationModel& model) {
     Printer p;
+    if (!model.title.empty())
+        p.Line(0, Fields("deck").Str("title", model.title));
     const PageSetupInfo& page = model.PageSetup;
     p.Line(0, Fields("page")
                   .Len("width", page.SlideWidth)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -153,6 +154,25 @@ TEST_F(MainDialogTest, ClearingTheHtmlBoxClearsNoBrandAndNoPrint) {
     EXPECT_EQ(settings().GenHTML, 1);
     EXPECT_TRUE(page->noPrintBox()->isEnabled());
     EXPECT_EQ(settings().NoPrint, 0);
+}
+
+TEST_F(MainDialogTest, TheTranscriptChoiceFollowsThePlayerPageBox) {
+    settings().PlayerPage = 0;
+    settings().Transcript = 7;  // stored by hand: shown as the default
+    ShowPage(kOutput);
+    CPageOutput* page = dialog->outputPage();
+    QComboBox* transcript = page->transcriptBox();
+    EXPECT_EQ(transcript->currentIndex(), 2);
+    EXPECT_FALSE(transcript->isEnabled());
+    QTest::mouseClick(page->playerPageBox(), Qt::LeftButton, {},
+                      QPoint(5, page->playerPageBox()->height() / 2));
+    EXPECT_EQ(settings().PlayerPage, 1);
+    ASSERT_TRUE(transcript->isEnabled());
+    transcript->setFocus();
+    QTest::keyClick(transcript, Qt::Key_Up);  // to "Shown"
+    EXPECT_EQ(settings().Transcript, 1);
+    QTest::keyClick(transcript, Qt::Key_Up);  // to "None"
+    EXPECT_EQ(settings().Transcript, 0);
 }
 
 TEST_F(MainDialogTest, OutOfRangeNumbersAreClampedWithOneMessageWhenTheFieldIsLeft) {

@@ -8,6 +8,7 @@
 
 #include "ReportCapture.h"
 #include "TestEnvironment.h"
+#include "office/ObjectModelValues.h"
 #include "office/fake/FakeOffice.h"
 
 namespace lv {
@@ -179,6 +180,74 @@ TEST_F(ConvertAllTest, WholeDeckGivesMoviePageAndNoTemporaryFolder) {
                                         "1:Converting\n/decks/q3.final.pptx:0",
                                         "1:Outputting\n" + out + "/q3.final.swf:0"}));
     EXPECT_EQ(office.Running(), 0);
+}
+
+TEST_F(ConvertAllTest, ThePlayerPageCarriesTheDecksTextReadOnlyForIt) {
+    office::FakeDeck deck = Deck(2);
+    deck.model.title = "Quarterly <results>";
+    deck.model.slides.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        auto& slide = deck.model.slides[static_cast<size_t>(i)];
+        slide.slideID = slide.slideIndex = slide.slideNumber = i + 1;
+        office::snapshot::ShapeRecord title;
+        title.type = office::msoPlaceholder;
+        title.placeholderType = office::ppPlaceholderTitle;
+        title.hasTextFrame = -1;
+        title.textFrame.hasText = -1;
+        office::snapshot::ParagraphRecord paragraph;
+        office::snapshot::RunRecord run;
+        run.text = "Part " + std::to_string(i + 1);
+        run.length = 6;
+        paragraph.runs.push_back(run);
+        paragraph.text = run.text;
+        paragraph.length = 6;
+        title.textFrame.paragraphs.push_back(paragraph);
+        slide.shapes.push_back(title);
+    }
+    office.AddDeck("/decks/q3.pptx", deck);
+    settings.GenHTML = 0;
+    test::ReportCapture reports;
+
+    // Without a player page the slide-image engine reads nothing of the deck's model.
+    ASSERT_EQ(Convert({"/decks/q3.pptx"}).converted, 1);
+    for (const std::string& call : office.Calls())
+        EXPECT_NE(call, "Presentation.Model");
+
+    settings.PlayerPage = 1;
+    settings.Transcript = 1;
+    ASSERT_EQ(Convert({"/decks/q3.pptx"}).converted, 1);
+    EXPECT_TRUE(reports.texts().empty()) << reports.texts()[0];
+    std::string page = test::ReadFile(out + "/q3.html");
+    EXPECT_NE(page.find("<title>Quarterly &lt;results&gt;</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2>Slide 1: Part 1</h2>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<h2>Slide 2: Part 2</h2>"), std::string::npos) << page;
+
+    // Split: each slide's page holds its own slide's text.
+    settings.SplitPPT = 1;
+    ASSERT_EQ(Convert({"/decks/q3.pptx"}).converted, 1);
+    page = test::ReadFile(out + "/q3_0002.html");
+    EXPECT_NE(page.find("<title>Quarterly &lt;results&gt;, slide 2 of 2</title>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("Slide 2: Part 2"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Part 1"), std::string::npos) << page;
+}
+
+TEST_F(ConvertAllTest, ADeckWhoseTextCannotBeReadStillGivesItsMovieAndPage) {
+    office.AddDeck("/decks/q3.pptx", Deck(2));
+    office.FailOn("Presentation.Model",
+                  office::AutomationError(office::ErrorCode::Failed, "the walk broke"));
+    settings.PlayerPage = 1;
+    test::ReportCapture reports;
+    ASSERT_EQ(Convert({"/decks/q3.pptx"}).converted, 1) << testing::PrintToString(reports.texts());
+    ASSERT_EQ(reports.texts().size(), 1u);
+    EXPECT_EQ(reports.texts()[0],
+              "The text of /decks/q3.pptx could not be read, so its player page carries none: "
+              "the walk broke");
+    const std::string page = test::ReadFile(out + "/q3.html");
+    EXPECT_NE(page.find("<title>q3</title>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<h2>"), std::string::npos) << page;
+    EXPECT_TRUE(fs::is_regular_file(out + "/q3.swf"));
 }
 
 TEST_F(ConvertAllTest, SplitModeWritesOneMovieAndLinkedPagePerSlide) {

@@ -31,7 +31,9 @@ TEST(PlayerPageTest, StageSizeColourTitleAndMovie) {
     EXPECT_EQ(Between(html, "data-movie=\"", "\""), "deck.swf");
     EXPECT_EQ(Between(html, "data-background=\"", "\""), "#0080ff");
     EXPECT_EQ(Between(html, "<title>", "</title>"), "deck");
-    EXPECT_EQ(Between(html, "<p id=\"lumivane-title\">", "</p>"), "deck");
+    EXPECT_EQ(Between(html, "<h1 id=\"lumivane-title\">", "</h1>"), "deck");
+    EXPECT_EQ(Between(html, "<html lang=\"", "\""), "en");
+    EXPECT_EQ(Between(html, "role=\"region\" aria-label=\"", "\""), "Movie: deck");
     EXPECT_NE(html.find("src = \"ruffle/ruffle.js\""), std::string::npos);
     EXPECT_NE(html.find("splashScreen: false"), std::string::npos);
     EXPECT_NE(html.find("autoplay: \"on\""), std::string::npos);
@@ -49,8 +51,10 @@ TEST(PlayerPageTest, OutsideTextIsEscapedAndNeverReachesTheScript) {
     const std::string html = FormatPlayerPage(page);
     EXPECT_EQ(Between(html, "data-movie=\"", "\""),
               "q3%20%22final%22%20%3Cb%3E%26%27%23%25%3F.swf");
-    EXPECT_EQ(Between(html, "<title>", "</title>"),
-              "q3 &quot;final&quot; &lt;script&gt;alert(1)&lt;/script&gt; &amp; &#39;co&#39;");
+    const std::string escaped =
+        "q3 &quot;final&quot; &lt;script&gt;alert(1)&lt;/script&gt; &amp; &#39;co&#39;";
+    EXPECT_EQ(Between(html, "<title>", "</title>"), escaped);
+    EXPECT_EQ(Between(html, "aria-label=\"Movie: ", "\" data-movie"), escaped);
     EXPECT_NE(html.find("<a href=\"a%20b.html\">Prev</a> "), std::string::npos);
     EXPECT_NE(html.find("<a href=\"x%22onmouseover%3D%22y.html\">Next</a>"), std::string::npos);
     // One script only, and it is the fixed one: no deck text inside it.
@@ -58,6 +62,21 @@ TEST(PlayerPageTest, OutsideTextIsEscapedAndNeverReachesTheScript) {
     EXPECT_EQ(html.find("<script>", html.find("<script>") + 1), std::string::npos);
     EXPECT_EQ(script.find("q3"), std::string::npos);
     EXPECT_EQ(script.find("final"), std::string::npos);
+}
+
+TEST(PlayerPageTest, LanguageAndTranscriptGoWhereReadersLookForThem) {
+    PlayerPage page;
+    page.movieReference = "deck.swf";
+    page.title = "Vortrag";
+    page.language = "de-DE\"><script>";
+    page.transcript = "<section class=\"lumivane-slide\">words</section>\n";
+    const std::string html = FormatPlayerPage(page);
+    EXPECT_EQ(Between(html, "<html lang=\"", "\""), "de-DE&quot;&gt;&lt;script&gt;");
+    // Below the player, inside the page's main part; the page's own words are English.
+    EXPECT_GT(html.find(page.transcript), html.find("id=\"lumivane-player\""));
+    EXPECT_LT(html.find(page.transcript), html.find("</main>"));
+    EXPECT_NE(html.find("<footer><p lang=\"en\">Converted by"), std::string::npos);
+    EXPECT_NE(html.find("<noscript><p lang=\"en\">"), std::string::npos);
 }
 
 TEST(PlayerPageTest, NoPrintAndNoBrand) {

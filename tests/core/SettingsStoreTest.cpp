@@ -74,6 +74,8 @@ TEST_F(SettingsStoreTest, SaveThenLoadRoundTripsEveryValue) {
     saved.JpgQlt = 90;
     saved.BgColor = 0x00FF8000;
     saved.PlayerPage = 1;
+    saved.RestartAfter = 7;
+    saved.Transcript = 1;
     SettingsStore::Save(saved);
 
     ConversionSettings loaded;
@@ -84,6 +86,7 @@ TEST_F(SettingsStoreTest, SaveThenLoadRoundTripsEveryValue) {
     EXPECT_EQ(file.value(QStringLiteral("JpgQlt")).toInt(), 90);
     EXPECT_EQ(file.value(QStringLiteral("AutoplayMode")).toInt(), 2);
     EXPECT_EQ(file.value(QStringLiteral("PlayerPage")).toInt(), 1);
+    EXPECT_EQ(file.value(QStringLiteral("Transcript")).toInt(), 1);
     // The output folder read from the store is created when missing.
     EXPECT_TRUE(QFileInfo(QString::fromStdString(saved.OutputDir)).isDir());
 }

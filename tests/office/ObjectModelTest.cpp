@@ -319,6 +319,55 @@ TEST_F(ObjectModelTest, GroupsNestToAnyDepth) {
     EXPECT_THROW(deepest.GroupItems(), AutomationError);
 }
 
+TEST(ObjectModelTextTest, LanguagesTablesAndTitlesAnswerAsTheDeckHasThem) {
+    FakeDeck deck;
+    deck.slides = {FakeSlide{}};
+    deck.model.title = "Quarterly";
+    deck.model.slides.resize(1);
+    RunRecord english = office::Run("Hello ", 0);
+    RunRecord german = office::Run("Welt", 0);
+    german.languageId = 1031;
+    ShapeRecord text = TextShape("Text", {Paragraph({english, german}), Paragraph({})});
+    text.title = "Greeting";
+    ShapeRecord table;
+    table.name = "Table";
+    table.type = msoTable;
+    table.hasTable = -1;
+    table.tableRows = 2;
+    table.tableColumns = 1;
+    table.cells = {TextShape("Cell 1,1", {Paragraph({office::Run("top", 0)})}),
+                   TextShape("Cell 2,1", {Paragraph({office::Run("bottom", 0)})})};
+    deck.model.slides[0].shapes = {text, table};
+    FakeOffice office;
+    office.AddDeck("/decks/text.pptx", deck);
+    auto app = office.Factory()();
+    auto presentation = app->Presentations()->Open("/decks/text.pptx", msoTrue);
+    EXPECT_EQ(presentation->Title(), "Quarterly");
+    Slide slide = presentation->Slides()->Item(1);
+
+    Shape shape = slide.Shapes().Item(1);
+    EXPECT_EQ(shape.Title(), "Greeting");
+    TextRange range = shape.TextFrame().TextRange();
+    EXPECT_EQ(range.Runs(1, 1).LanguageID(), 1033);
+    EXPECT_EQ(range.Runs(2, 1).LanguageID(), 1031);
+    EXPECT_EQ(range.Paragraphs(1, 1).LanguageID(), -2);    // msoLanguageIDMixed
+    EXPECT_EQ(range.Paragraphs(2, 1).LanguageID(), 1033);  // no runs
+
+    office::Table cells = slide.Shapes().Item(2).Table();
+    EXPECT_EQ(cells.Rows(), 2);
+    EXPECT_EQ(cells.Columns(), 1);
+    EXPECT_EQ(cells.Cell(2, 1).TextFrame().TextRange().Text(), "bottom");
+    for (auto [row, column] : {std::pair{3, 1}, std::pair{1, 2}, std::pair{0, 1}}) {
+        try {
+            cells.Cell(row, column);
+            ADD_FAILURE() << "Cell(" << row << ", " << column << ") did not throw";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::BadIndex);
+        }
+    }
+    EXPECT_EQ(shape.Table().Rows(), 0);  // not a table
+}
+
 TEST_F(ObjectModelTest, PlaceholderFormatOnlyOnPlaceholders) {
     ShapeRange shapes = SlideAt(1).Shapes();
     EXPECT_EQ(shapes.Item(1).PlaceholderFormat().Type(), ppPlaceholderTitle);

@@ -183,5 +183,39 @@ TEST(ConvertOptionsPageTest, PlayerPageNoPrintBlankEndAndPreview) {
     EXPECT_EQ(ConvertSettingsConflict(*options, ApplyConvertOptions(stored, *options)), "");
 }
 
+TEST(ConvertOptionsPageTest, TranscriptStyleGoesOnThePlayerPage) {
+    struct Case {
+        std::vector<std::string> args;
+        int transcript;  // -1: the stored value (or default) holds
+    };
+    const Case cases[] = {
+        {{"--player-page", "a.ppt"}, -1},
+        {{"--player-page", "--transcript", "none", "a.ppt"}, 0},
+        {{"--player-page", "--transcript=visible", "a.ppt"}, 1},
+        {{"--preview", "--transcript", "collapsed", "a.ppt"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string error;
+        auto options = Parse(c.args, &error);
+        ASSERT_TRUE(options) << error;
+        ConversionSettings stored;
+        stored.Transcript = 1;
+        ConversionSettings s = ApplyConvertOptions(stored, *options);
+        EXPECT_EQ(s.Transcript, c.transcript < 0 ? 1 : c.transcript);
+        EXPECT_EQ(ConvertSettingsConflict(*options, s), "");
+    }
+    EXPECT_EQ(ConversionSettings{}.Transcript, 2);  // folded per slide
+
+    std::string error;
+    EXPECT_FALSE(Parse({"--transcript", "all", "a.ppt"}, &error));
+    EXPECT_EQ(error, "invalid value 'all' for --transcript: use none, visible or collapsed");
+    auto options = Parse({"--transcript", "visible", "a.ppt"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(
+        ConvertSettingsConflict(*options, ApplyConvertOptions(ConversionSettings{}, *options)),
+        "--transcript goes on the player page: give --player-page");
+}
+
 }  // namespace
 }  // namespace lv

@@ -407,11 +407,13 @@ ModelPtr DeckModelCache::Get() {
                                                "lumivane.DeckReader", context),
                                            uno::UNO_QUERY);
             if (job.is()) {
-                uno::Sequence<beans::NamedValue> arguments(2);
+                uno::Sequence<beans::NamedValue> arguments(3);
                 arguments.getArray()[0].Name = "Document";
                 arguments.getArray()[0].Value <<= document_;
                 arguments.getArray()[1].Name = "TextLayout";
                 arguments.getArray()[1].Value <<= session_->TextLayout();
+                arguments.getArray()[2].Name = "TextOnly";
+                arguments.getArray()[2].Value <<= textOnly_;
                 uno::Sequence<sal_Int8> bytes;
                 job->execute(arguments) >>= bytes;
                 model->deck = snapshot::DecodeSnapshot(
@@ -421,8 +423,8 @@ ModelPtr DeckModelCache::Get() {
             }
         }
         if (!inOffice)
-            model->deck =
-                reader::WalkDeck(document_, nullptr, {session_->Context(), session_->TextLayout()});
+            model->deck = reader::WalkDeck(
+                document_, nullptr, {session_->Context(), session_->TextLayout(), textOnly_});
     });
     if (!inOffice) {
         model->deck.warnings.insert(
@@ -433,6 +435,11 @@ ModelPtr DeckModelCache::Get() {
     }
     model_ = model;
     return model_;
+}
+
+void DeckModelCache::ReadTextOnly() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    textOnly_ = true;
 }
 
 void DeckModelCache::Close() {

@@ -25,6 +25,9 @@ public:
     // office fails, hangs or crashes during the walk.
     ModelPtr Get();
     void Close();
+    // The model, when first taken after this call, holds only the deck's text (no text
+    // layout, builds or freeform outlines).
+    void ReadTextOnly();
 
     struct Live;
 
@@ -35,6 +38,7 @@ private:
     std::string fileName_;
     std::shared_ptr<Live> live_;
     ModelPtr model_;
+    bool textOnly_ = false;
 };
 
 }  // namespace lv::office

@@ -85,6 +85,7 @@ public:
     }
 
     ModelPtr Model() override { return model_->Get(); }
+    void ReadTextOnly() override { model_->ReadTextOnly(); }
 
     void SaveAs(const std::string& fileName, PpSaveAsFileType fileFormat,
                 MsoTriState /*embedTrueTypeFonts*/) override {

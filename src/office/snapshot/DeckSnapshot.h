@@ -200,6 +200,10 @@ struct RunRecord {
     // then ends at BoundLeft + BoundWidth and its last starts at BoundLeft; the advances
     // stay in the text's order.
     int32_t rightToLeft = 0;
+    // The language of the run's characters as a Windows language id (1033 English, United
+    // States; 1037 Hebrew; 2052 Chinese, PRC; ...): the locale of the script the office
+    // writes them in (Western, Asian or Complex). 0 when the office gives none.
+    int32_t languageId = 1033;
     template <class V>
     void Fields(V& v) {
         v("Text", text);
@@ -218,6 +222,7 @@ struct RunRecord {
         v("Angle", angle);
         v("DrawnSize", drawnSize);
         v("RightToLeft", rightToLeft);
+        v("LanguageID", languageId);
     }
 };
 
@@ -430,7 +435,9 @@ struct SoundRecord {
 
 struct ShapeRecord {
     int32_t id = 0;
-    std::string name, alternativeText;
+    // The shape's description (AlternativeText) and its short title, both for readers who
+    // cannot see it.
+    std::string name, alternativeText, title;
     int32_t type = 1;           // MsoShapeType
     int32_t autoShapeType = 1;  // MsoAutoShapeType; -2 for non-autoshapes
     std::string officeKind;     // LibreOffice's own kind ("ooxml-rect", "GraphicObjectShape")
@@ -451,6 +458,9 @@ struct ShapeRecord {
     TextEffectRecord textEffect;
     std::vector<NodeRecord> nodes;
     std::vector<ShapeRecord> groupItems;
+    // A table's size and its cells row by row, each a shape holding the cell's text.
+    int32_t tableRows = 0, tableColumns = 0;
+    std::vector<ShapeRecord> cells;
     std::string linkSource;  // LinkFormat.SourceFullName of linked pictures and objects
     SoundRecord sound;
     AnimationRecord animation;
@@ -464,6 +474,7 @@ struct ShapeRecord {
         v("Id", id);
         v("Name", name);
         v("AlternativeText", alternativeText);
+        v("Title", title);
         v("Type", type);
         v("AutoShapeType", autoShapeType);
         v("OfficeKind", officeKind);
@@ -490,6 +501,9 @@ struct ShapeRecord {
         v("TextEffect", textEffect);
         v("Nodes", nodes);
         v("GroupItems", groupItems);
+        v("TableRows", tableRows);
+        v("TableColumns", tableColumns);
+        v("Cells", cells);
         v("LinkSource", linkSource);
         v("Sound", sound);
         v("AnimationSettings", animation);
@@ -632,6 +646,7 @@ struct DeckSnapshot {
     SlideShowSettingsRecord slideShowSettings;
     // What the reader could not read exactly, one line each, for the user.
     std::vector<std::string> warnings;
+    std::string title;  // the document's title property, empty when it has none
     template <class V>
     void Fields(V& v) {
         v("SlideWidth", slideWidth);
@@ -643,6 +658,7 @@ struct DeckSnapshot {
         v("TitleMaster", titleMaster);
         v("SlideShowSettings", slideShowSettings);
         v("Warnings", warnings);
+        v("Title", title);
     }
 };
 

@@ -25,12 +25,14 @@ public:
 
     uno::Any SAL_CALL execute(const uno::Sequence<beans::NamedValue>& arguments) override {
         uno::Reference<uno::XInterface> document;
-        lv::office::reader::WalkOptions options{context_, true};
+        lv::office::reader::WalkOptions options{context_, true, false};
         for (const auto& argument : arguments) {
             if (argument.Name == "Document")
                 argument.Value >>= document;
             else if (argument.Name == "TextLayout")
                 argument.Value >>= options.textLayout;
+            else if (argument.Name == "TextOnly")
+                argument.Value >>= options.textOnly;
         }
         if (!document.is()) {
             throw lang::IllegalArgumentException("no Document to read", *this, 0);

@@ -3,6 +3,8 @@
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/XDrawPage.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
@@ -237,7 +239,7 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
     snapshot::DeckSnapshot deck;
     CurrentDate today(options.services);
     TextLayoutCache textLayout;
-    if (options.textLayout)
+    if (options.textLayout && !options.textOnly)
         textLayout.services = options.services;
     uno::Reference<drawing::XDrawPagesSupplier> pagesSupplier(document, uno::UNO_QUERY_THROW);
     uno::Reference<drawing::XMasterPagesSupplier> mastersSupplier(document, uno::UNO_QUERY_THROW);
@@ -256,7 +258,10 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
         }
     }
     const bool ooxml = filter.find("2007 XML") != std::string::npos;
-    if (filter.find("97") != std::string::npos)
+    uno::Reference<document::XDocumentPropertiesSupplier> properties(document, uno::UNO_QUERY);
+    if (properties.is() && properties->getDocumentProperties().is())
+        deck.title = Utf8(properties->getDocumentProperties()->getTitle());
+    if (filter.find("97") != std::string::npos && !options.textOnly)
         WaitForImportedBuilds(pages);
 
     // The masters.
@@ -274,10 +279,14 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             master.name = Utf8(named->getName());
         master.width = Points(Prop<sal_Int32>(props, "Width", 25400));
         master.height = Points(Prop<sal_Int32>(props, "Height", 19050));
+        // A reader of the deck's text is given the slides' own text, not the masters'.
+        if (options.textOnly)
+            continue;
         PageWalk walk;
         walk.context = context;
         walk.document = document;
         walk.page = -1 - m;
+        walk.outlines = !options.textOnly;
         walk.warnings = &deck.warnings;
         try {
             WalkShapes(uno::Reference<drawing::XShapes>(page, uno::UNO_QUERY_THROW), walk, {},
@@ -328,6 +337,7 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             walk.page = s;
             walk.titleSlide = layout == 0;
             walk.hyperlinks = &slide.hyperlinks;
+            walk.outlines = !options.textOnly;
             walk.warnings = &deck.warnings;
             WalkShapes(uno::Reference<drawing::XShapes>(page, uno::UNO_QUERY_THROW), walk, {},
                        slide.shapes);
@@ -342,7 +352,8 @@ snapshot::DeckSnapshot WalkDeck(const uno::Reference<uno::XInterface>& document,
             }
             slide.hyperlinks.insert(slide.hyperlinks.end(), walk.clickLinks.begin(),
                                     walk.clickLinks.end());
-            WalkBuilds(page, walk);
+            if (!options.textOnly)
+                WalkBuilds(page, walk);
             ReadTextLayout(uno::Reference<drawing::XShapes>(page, uno::UNO_QUERY), textLayout,
                            slide.shapes, deck.warnings, "slide " + std::to_string(s + 1));
             // A page has a background of its own when its Background property is set.

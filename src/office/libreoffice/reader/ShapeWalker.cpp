@@ -34,6 +34,10 @@
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/presentation/ClickAction.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/WritingMode.hpp>
 #include <com/sun/star/text/XText.hpp>
 
@@ -642,6 +646,38 @@ void ReadTextFrameProps(const Props& props, snapshot::TextFrameRecord& frame) {
             : 1;
 }
 
+// A table's cells, row by row, each as a text box holding the cell's text (a cell merged
+// into another holds none).
+void ReadTable(const Props& props, PageWalk& walk, ShapeRecord& record) {
+    uno::Reference<table::XCellRange> cells(Prop<uno::Reference<uno::XInterface>>(props, "Model"),
+                                            uno::UNO_QUERY);
+    uno::Reference<table::XColumnRowRange> size(cells, uno::UNO_QUERY);
+    if (!cells.is() || !size.is())
+        return;
+    const sal_Int32 rows = size->getRows()->getCount();
+    const sal_Int32 columns = size->getColumns()->getCount();
+    record.tableRows = rows;
+    record.tableColumns = columns;
+    record.cells.reserve(static_cast<size_t>(rows * columns));
+    for (sal_Int32 row = 0; row < rows; ++row) {
+        for (sal_Int32 column = 0; column < columns; ++column) {
+            record.cells.emplace_back();
+            ShapeRecord& cell = record.cells.back();
+            cell.type = msoTextBox;
+            cell.name = "Cell " + std::to_string(row + 1) + "," + std::to_string(column + 1);
+            cell.page = record.page;
+            uno::Reference<text::XText> text(cells->getCellByPosition(column, row), uno::UNO_QUERY);
+            if (text.is()) {
+                cell.hasTextFrame = -1;
+                // A cell's paragraphs enumerate as none until its text has been asked for
+                // once (LibreOffice 7.4 sets up a cell's text on first use).
+                text->getString();
+                WalkText(text, cell.textFrame, walk.hyperlinks);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
@@ -663,6 +699,7 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
         record.officeKind = service;
         record.name = PropText(props, "Name");
         record.alternativeText = PropText(props, "Description");
+        record.title = PropText(props, "Title");
         record.id = static_cast<int32_t>(walk.shapes.size()) + 1;
         record.visible = Tri(Prop<sal_Bool>(props, "Visible", true));
         std::string geometryType;
@@ -744,9 +781,11 @@ void WalkShapes(const uno::Reference<drawing::XShapes>& shapes, PageWalk& walk,
         }
         if (kind.type == msoTable || kind.placeholderType == ppPlaceholderTable)
             record.hasTable = -1;
+        if (service.find("TableShape") != std::string::npos)
+            ReadTable(props, walk, record);
         if (kind.type == msoMedia || kind.placeholderType == ppPlaceholderMediaClip)
             ReadMedia(props, walk, record);
-        if (kind.type == msoFreeform)
+        if (kind.type == msoFreeform && walk.outlines)
             ReadNodes(shape, props, service, walk, record);
         // OOXML text boxes arrive as rectangles like any other: a rectangle with text and
         // neither fill nor line is one (drawn alike either way: text, no picture).

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -6,6 +8,7 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
 #include <com/sun/star/style/LineSpacingMode.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
@@ -15,6 +18,7 @@
 
 #include "office/libreoffice/reader/UnoProps.h"
 #include "office/libreoffice/reader/Walk.h"
+#include "office/snapshot/LanguageIds.h"
 #include "office/snapshot/ShapeKinds.h"
 
 namespace lv::office::reader {
@@ -27,9 +31,11 @@ using Props = uno::Reference<beans::XPropertySet>;
 
 // The character properties read from every portion, in one call.
 const char* const kCharNames[] = {
-    "CharColor",  "CharEscapement", "CharFontName",  "CharHeight", "CharPosture",
-    "CharRelief", "CharShadowed",   "CharUnderline", "CharWeight", "TextPortionType",
+    "CharColor",  "CharEscapement",  "CharFontName",      "CharHeight", "CharPosture",
+    "CharRelief", "CharShadowed",    "CharUnderline",     "CharWeight", "TextPortionType",
+    "CharLocale", "CharLocaleAsian", "CharLocaleComplex",
 };
+constexpr sal_Int32 kLocales = 10;  // the Western, Asian and Complex locales follow
 
 uno::Sequence<rtl::OUString> Names(const char* const* names, size_t count) {
     uno::Sequence<rtl::OUString> sequence(static_cast<sal_Int32>(count));
@@ -62,6 +68,22 @@ snapshot::FontRecord FontOf(const uno::Sequence<uno::Any>& v) {
     font.underline = Tri(Value<sal_Int16>(v, 7, 0) != 0);
     font.bold = Tri(Value<float>(v, 8, 100.0f) >= awt::FontWeight::SEMIBOLD);
     return font;
+}
+
+// The run's language: the locale the office gives the script its text is written in.
+int32_t LanguageOf(const uno::Sequence<uno::Any>& v, const std::string& text) {
+    lang::Locale locale;
+    // Digits, spaces and punctuation alone are written in the Western locale.
+    const int32_t script = std::max<int32_t>(snapshot::ScriptOfText(text), 1);
+    if (!(v[kLocales + script - 1] >>= locale))
+        return 0;
+    // A tag the office cannot split into language and country travels whole in Variant.
+    if (locale.Language == "qlt")
+        return snapshot::LanguageIdOfTag(Utf8(locale.Variant));
+    std::string tag = Utf8(locale.Language);
+    if (!locale.Country.isEmpty())
+        tag += "-" + Utf8(locale.Country);
+    return snapshot::LanguageIdOfTag(tag);
 }
 
 // UTF-16 length, as the object model counts characters.
@@ -260,6 +282,8 @@ void WalkText(const uno::Reference<text::XText>& text, snapshot::TextFrameRecord
                 snapshot::RunRecord run;
                 run.font = FontOf(values);
                 run.text = Utf8(portionText);
+                if (values.getLength() > kLocales + 2)
+                    run.languageId = LanguageOf(values, run.text);
                 run.start = position + Units(paragraphText);
                 run.length = Units(portionText);
                 if (Utf8(Value<rtl::OUString>(values, 9)) == "TextField") {

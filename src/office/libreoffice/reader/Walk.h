@@ -22,6 +22,10 @@ struct WalkOptions {
     css::uno::Reference<css::uno::XComponentContext> services;
     // Whether the text is laid out as the office draws it (ReadTextLayout).
     bool textLayout = true;
+    // Only what a reader of the deck's text needs: no text layout, builds, freeform
+    // outlines or masters' shapes, backgrounds and footers (pictures are never part of
+    // the walk).
+    bool textOnly = false;
 };
 
 // Walks the whole document into a snapshot. The same code runs inside the office (the
@@ -39,6 +43,7 @@ struct PageWalk {
     int32_t page = 0;         // slides from 0, masters from -1 downwards
     bool titleSlide = false;  // a title placeholder is then a centred title
     bool shapeLinks = true;   // read click actions (not on notes pages)
+    bool outlines = true;     // read freeform outlines
     std::vector<snapshot::HyperlinkRecord>* hyperlinks = nullptr;  // URL fields found
     std::vector<snapshot::HyperlinkRecord> clickLinks;             // click actions to an address
     css::uno::Reference<css::uno::XInterface> document;            // for embedded media
