@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "ConvertOptions.h"
+#include "core/ConvertOptions.h"
 #include "TerminalProgress.h"
 #include "core/ConvertAll.h"
 #include "core/OpenWebPage.h"

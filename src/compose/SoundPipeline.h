@@ -22,7 +22,25 @@ bool EncodeWaveToMp3(const std::string& wavPath, const std::string& mp3Path);
 bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath);
 
 // The next sound movie number: 1, 2, 3, ... for the life of the process, across every
-// presentation, also when several conversions run at once.
+// presentation, also when several conversions run at once; within a SoundMovieNumbering
+// on this thread, that numbering's next number instead.
 int NextSoundMovieNumber();
+
+// While one lives on a thread, the sound movies made on that thread are numbered 1, 2,
+// 3, ... of their own instead of by the process's count: a service that answers each
+// deck on its own numbers an answer's sound movies as a run of that deck alone does,
+// whatever it converted before. Numberings nest; the innermost one counts.
+class SoundMovieNumbering {
+public:
+    SoundMovieNumbering();
+    ~SoundMovieNumbering();
+    SoundMovieNumbering(const SoundMovieNumbering&) = delete;
+    SoundMovieNumbering& operator=(const SoundMovieNumbering&) = delete;
+
+private:
+    friend int NextSoundMovieNumber();
+    int last_ = 0;
+    SoundMovieNumbering* outer_;
+};
 
 }  // namespace lv

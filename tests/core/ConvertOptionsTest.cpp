@@ -1,4 +1,4 @@
-#include "ConvertOptions.h"
+#include "core/ConvertOptions.h"
 
 #include <gtest/gtest.h>
 

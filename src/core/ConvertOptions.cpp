@@ -1,4 +1,4 @@
-#include "ConvertOptions.h"
+#include "core/ConvertOptions.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -51,14 +51,126 @@ std::optional<int32_t> ParseColour(std::string text) {
     return static_cast<int32_t>(red | (green << 8) | (blue << 16));
 }
 
+std::string StoreFlag(bool ConvertOptions::*field, ConvertOptions& options) {
+    options.*field = true;
+    return "";
+}
+
+#define LV_FLAG(field) \
+    [](const std::string&, ConvertOptions& o) { return StoreFlag(&ConvertOptions::field, o); }
+
+const std::vector<ConvertOptionSpec> kOptions = {
+    {"--output-dir", nullptr, "a folder", false,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         if (value.empty())
+             return "a folder is needed";
+         o.outputDir = value;
+         return "";
+     }},
+    {"--split", nullptr, nullptr, true, LV_FLAG(split)},
+    {"--no-html", nullptr, nullptr, true, LV_FLAG(noHtml)},
+    {"--navigation", nullptr, "none, click, autohide-bar or bar", true,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         o.navigation = ParseChoice(value, {"none", "click", "autohide-bar", "bar"});
+         return o.navigation ? "" : "use none, click, autohide-bar or bar";
+     }},
+    {"--autoplay", nullptr, "off, loop or once", true,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         o.autoplay = ParseChoice(value, {"off", "loop", "once"});
+         return o.autoplay ? "" : "use off, loop or once";
+     }},
+    {"--size", nullptr, "WIDTHxHEIGHT", true,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         size_t x = value.find_first_of("xX");
+         if (x == std::string::npos)
+             return "use WIDTHxHEIGHT, e.g. 640x480";
+         o.width = ParseInteger(value.substr(0, x), kMinFrameSize, kMaxFrameSize);
+         o.height = ParseInteger(value.substr(x + 1), kMinFrameSize, kMaxFrameSize);
+         return o.width && o.height ? "" : "each side must be 16..2048";
+     }},
+    {"--quality", nullptr, "a number 0..100", true,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         o.quality = ParseInteger(value, kMinJpegQuality, kMaxJpegQuality);
+         return o.quality ? "" : "use a number 0..100";
+     }},
+    {"--background", nullptr, "a colour RRGGBB", true,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         o.background = ParseColour(value);
+         return o.background ? "" : "use six hexadecimal digits RRGGBB";
+     }},
+    {"--keep-animations", nullptr, nullptr, true, LV_FLAG(keepAnimations)},
+    {"--player-page", nullptr, nullptr, true, LV_FLAG(playerPage)},
+    {"--no-print", nullptr, nullptr, true, LV_FLAG(noPrint)},
+    {"--blank-end", nullptr, nullptr, true, LV_FLAG(blankEnd)},
+    {"--preview", nullptr, nullptr, false, LV_FLAG(preview)},
+    {"--open", nullptr, nullptr, false, LV_FLAG(open)},
+    {"--defaults", nullptr, nullptr, false, LV_FLAG(defaults)},
+    {"--jobs", "-j", "a number", false,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         std::optional<int32_t> jobs = ParseInteger(value, 1, kMaxJobs);
+         if (!jobs)
+             return "use a number 1.." + std::to_string(kMaxJobs);
+         o.jobs = *jobs;
+         return "";
+     }},
+    {"--restart-after", nullptr, "a number", false,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         o.restartAfter = ParseInteger(value, 0, kMaxRestartAfter);
+         return o.restartAfter
+                    ? ""
+                    : "use a number 0.." + std::to_string(kMaxRestartAfter) + " (0: never)";
+     }},
+    {"--office-memory-limit", nullptr, "a size in MiB", false,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         std::optional<int32_t> limit = ParseInteger(value, 0, kMaxOfficeMemoryMiB);
+         if (!limit)
+             return "use a number of MiB 0.." + std::to_string(kMaxOfficeMemoryMiB) +
+                    " (0: no limit)";
+         o.officeMemoryLimitMiB = *limit;
+         return "";
+     }},
+    {"--quiet", "-q", nullptr, false, LV_FLAG(quiet)},
+    {"--help", "-h", nullptr, false, LV_FLAG(help)},
+    {"--version", nullptr, nullptr, false, LV_FLAG(version)},
+};
+
+#undef LV_FLAG
+
 }  // namespace
+
+const std::vector<ConvertOptionSpec>& ConvertOptionTable() {
+    return kOptions;
+}
+
+const ConvertOptionSpec* FindConvertOption(const std::string& name) {
+    for (const ConvertOptionSpec& option : kOptions) {
+        if (name == option.name || (option.shortName && name == option.shortName))
+            return &option;
+    }
+    return nullptr;
+}
+
+std::string InvalidValueMessage(const ConvertOptionSpec& option, const std::string& value,
+                                const std::string& why) {
+    return "invalid value '" + value + "' for " + option.name + ": " + why;
+}
+
+std::string CheckConvertOptions(const ConvertOptions& options) {
+    if (options.navigation.value_or(0) != 0 && options.autoplay.value_or(0) != 0) {
+        return "--navigation and --autoplay exclude each other: a movie either plays by "
+               "itself or is navigated";
+    }
+    if (options.noPrint && options.noHtml && !options.playerPage && !options.preview)
+        return "--no-print needs a page: not with --no-html unless --player-page is given";
+    return "";
+}
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,
                                                   std::string& error) {
     ConvertOptions options;
     bool onlyFiles = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
+        const std::string& arg = args[i];
         if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
             options.files.push_back(arg);
             continue;
@@ -75,143 +187,31 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        auto takesValue = [&](const char* what) -> bool {
-            if (inlineValue)
-                return true;
+        const ConvertOptionSpec* option = FindConvertOption(name);
+        if (!option) {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (!option->needs && inlineValue) {
+            error = name + " takes no value";
+            return std::nullopt;
+        }
+        if (option->needs && !inlineValue) {
             if (i + 1 >= args.size()) {
-                error = name + " needs " + what;
-                return false;
+                error = name + " needs " + option->needs;
+                return std::nullopt;
             }
             value = args[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& why) {
+        }
+        if (std::string why = option->store(value, options); !why.empty()) {
             error = "invalid value '" + value + "' for " + name + ": " + why;
-            return std::nullopt;
-        };
-        auto flag = [&](bool& field) {
-            if (inlineValue) {
-                error = name + " takes no value";
-                return false;
-            }
-            field = true;
-            return true;
-        };
-
-        if (name == "--output-dir") {
-            if (!takesValue("a folder"))
-                return std::nullopt;
-            if (value.empty())
-                return bad("a folder is needed");
-            options.outputDir = value;
-        } else if (name == "--split") {
-            if (!flag(options.split))
-                return std::nullopt;
-        } else if (name == "--no-html") {
-            if (!flag(options.noHtml))
-                return std::nullopt;
-        } else if (name == "--navigation") {
-            if (!takesValue("none, click, autohide-bar or bar"))
-                return std::nullopt;
-            options.navigation = ParseChoice(value, {"none", "click", "autohide-bar", "bar"});
-            if (!options.navigation)
-                return bad("use none, click, autohide-bar or bar");
-        } else if (name == "--autoplay") {
-            if (!takesValue("off, loop or once"))
-                return std::nullopt;
-            options.autoplay = ParseChoice(value, {"off", "loop", "once"});
-            if (!options.autoplay)
-                return bad("use off, loop or once");
-        } else if (name == "--size") {
-            if (!takesValue("WIDTHxHEIGHT"))
-                return std::nullopt;
-            size_t x = value.find_first_of("xX");
-            if (x == std::string::npos)
-                return bad("use WIDTHxHEIGHT, e.g. 640x480");
-            options.width = ParseInteger(value.substr(0, x), kMinFrameSize, kMaxFrameSize);
-            options.height = ParseInteger(value.substr(x + 1), kMinFrameSize, kMaxFrameSize);
-            if (!options.width || !options.height)
-                return bad("each side must be 16..2048");
-        } else if (name == "--quality") {
-            if (!takesValue("a number 0..100"))
-                return std::nullopt;
-            options.quality = ParseInteger(value, kMinJpegQuality, kMaxJpegQuality);
-            if (!options.quality)
-                return bad("use a number 0..100");
-        } else if (name == "--background") {
-            if (!takesValue("a colour RRGGBB"))
-                return std::nullopt;
-            options.background = ParseColour(value);
-            if (!options.background)
-                return bad("use six hexadecimal digits RRGGBB");
-        } else if (name == "--keep-animations") {
-            if (!flag(options.keepAnimations))
-                return std::nullopt;
-        } else if (name == "--player-page") {
-            if (!flag(options.playerPage))
-                return std::nullopt;
-        } else if (name == "--no-print") {
-            if (!flag(options.noPrint))
-                return std::nullopt;
-        } else if (name == "--blank-end") {
-            if (!flag(options.blankEnd))
-                return std::nullopt;
-        } else if (name == "--preview") {
-            if (!flag(options.preview))
-                return std::nullopt;
-        } else if (name == "--open") {
-            if (!flag(options.open))
-                return std::nullopt;
-        } else if (name == "--defaults") {
-            if (!flag(options.defaults))
-                return std::nullopt;
-        } else if (name == "--jobs" || name == "-j") {
-            if (!takesValue("a number"))
-                return std::nullopt;
-            std::optional<int32_t> jobs = ParseInteger(value, 1, kMaxJobs);
-            if (!jobs)
-                return bad("use a number 1.." + std::to_string(kMaxJobs));
-            options.jobs = *jobs;
-        } else if (name == "--restart-after") {
-            if (!takesValue("a number"))
-                return std::nullopt;
-            options.restartAfter = ParseInteger(value, 0, kMaxRestartAfter);
-            if (!options.restartAfter)
-                return bad("use a number 0.." + std::to_string(kMaxRestartAfter) + " (0: never)");
-        } else if (name == "--office-memory-limit") {
-            if (!takesValue("a size in MiB"))
-                return std::nullopt;
-            std::optional<int32_t> limit = ParseInteger(value, 0, kMaxOfficeMemoryMiB);
-            if (!limit)
-                return bad("use a number of MiB 0.." + std::to_string(kMaxOfficeMemoryMiB) +
-                           " (0: no limit)");
-            options.officeMemoryLimitMiB = *limit;
-        } else if (name == "--quiet" || name == "-q") {
-            if (!flag(options.quiet))
-                return std::nullopt;
-        } else if (name == "--help" || name == "-h") {
-            if (!flag(options.help))
-                return std::nullopt;
-        } else if (name == "--version") {
-            if (!flag(options.version))
-                return std::nullopt;
-        } else {
-            error = "unknown option " + name;
             return std::nullopt;
         }
     }
     if (options.help || options.version)
         return options;
-    if (options.navigation.value_or(0) != 0 && options.autoplay.value_or(0) != 0) {
-        error =
-            "--navigation and --autoplay exclude each other: a movie either plays by "
-            "itself or is navigated";
+    if (error = CheckConvertOptions(options); !error.empty())
         return std::nullopt;
-    }
-    if (options.noPrint && options.noHtml && !options.playerPage && !options.preview) {
-        error = "--no-print needs a page: not with --no-html unless --player-page is given";
-        return std::nullopt;
-    }
     // --preview alone shows what the output folder already holds.
     if (options.files.empty() && !options.preview) {
         error = "no presentation given";

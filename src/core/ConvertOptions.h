@@ -36,6 +36,32 @@ struct ConvertOptions {
     bool version = false;
 };
 
+// One option of the converter's command line, in the one table that both the converter
+// and the conversion service read, so that both take the same values with the same
+// checks and messages.
+struct ConvertOptionSpec {
+    const char* name;       // "--quality"
+    const char* shortName;  // "-j", or nullptr
+    const char* needs;      // what its value is ("a number 0..100"); nullptr: a flag
+    // Whether it chooses how a deck is converted: the service takes exactly these as
+    // form fields; the others (--output-dir, --jobs, --preview, ...) concern one run.
+    bool conversion;
+    // Stores `value` (ignored for a flag) into `options`. Returns "" or why the value is
+    // wrong ("use a number 0..100"), which follows "invalid value 'V' for NAME: ".
+    std::string (*store)(const std::string& value, ConvertOptions& options);
+};
+
+// Every option, in the order of the --help text.
+const std::vector<ConvertOptionSpec>& ConvertOptionTable();
+// The option named `name` ("--split", or a short name such as "-j"), or nullptr.
+const ConvertOptionSpec* FindConvertOption(const std::string& name);
+// "invalid value 'V' for NAME: WHY", the message for a value the option refuses.
+std::string InvalidValueMessage(const ConvertOptionSpec& option, const std::string& value,
+                                const std::string& why);
+// The checks across options that both programs make (navigation against autoplay,
+// --no-print without a page), as one usage error line, or "" when the options agree.
+std::string CheckConvertOptions(const ConvertOptions& options);
+
 // Reads argv[1..]. On a usage error returns nullopt and sets `error` to one line naming
 // the offending argument.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args,

@@ -1,0 +1,384 @@
+#include "service/ConversionService.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <random>
+
+#include "service/BearerToken.h"
+#include "service/ClientConnection.h"
+#include "service/ConversionForm.h"
+#include "service/DeckTask.h"
+#include "service/JsonText.h"
+#include "service/RequestFolder.h"
+#include "service/UploadForm.h"
+#include "service/ZipFolder.h"
+
+namespace lv {
+namespace {
+
+// What one request's log line says beyond its method, path and status; filled by the
+// handler on the thread that serves the request, which is the thread that logs it.
+struct RequestRecord {
+    std::string id;
+    std::chrono::steady_clock::time_point started;
+    uint64_t deckBytes = 0;
+    int slides = 0;
+    std::string outcome;
+    std::string message;
+};
+thread_local RequestRecord t_record;
+
+std::string NewRequestId() {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard<std::mutex> lock(mutex);
+    char id[17];
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(random()));
+    return id;
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+void AnswerJson(httplib::Response& res, int status, const std::string& json) {
+    res.status = status;
+    res.set_content(json + "\n", "application/json");
+}
+
+// An error answer; "error: " in front of a converter's message is left out.
+void AnswerError(httplib::Response& res, int status, std::string message) {
+    if (message.rfind("error: ", 0) == 0)
+        message.erase(0, 7);
+    t_record.message = message;
+    AnswerJson(res, status, "{\"error\": " + JsonString(message) + "}");
+}
+
+int StatusOf(RequestOutcome outcome) {
+    switch (outcome) {
+        case RequestOutcome::Converted:
+            return 200;
+        case RequestOutcome::BadRequest:
+            return 400;
+        case RequestOutcome::Refused:
+            return 422;
+        case RequestOutcome::Busy:
+            return 429;
+        case RequestOutcome::Failed:
+            return 500;
+        case RequestOutcome::Unavailable:
+            return 503;
+        case RequestOutcome::TimedOut:
+            return 504;
+        case RequestOutcome::ClientGone:
+            return 500;
+    }
+    return 500;
+}
+
+}  // namespace
+
+struct ConversionService::Impl {
+    Settings settings;
+    WorkerPool& pool;
+    ServiceMetrics& metrics;
+    httplib::Server server;
+    std::atomic<bool> draining{false};
+
+    Impl(Settings s, WorkerPool& p, ServiceMetrics& m)
+        : settings(std::move(s)), pool(p), metrics(m) {
+        const int threads = settings.connectionThreads;
+        server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        // The form around the deck adds a little to it.
+        server.set_payload_max_length(settings.maxUploadBytes + (1 << 20));
+        server.set_read_timeout(std::chrono::seconds(30));
+        server.set_write_timeout(std::chrono::seconds(30));
+        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            return Admit(req, res);
+        });
+        server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
+            AnswerJson(res, 200, "{\"status\": \"ok\"}");
+        });
+        server.Get("/ready",
+                   [this](const httplib::Request&, httplib::Response& res) { Ready(res); });
+        server.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                metrics.Text(pool.Queued(), pool.Busy(), pool.Warm(), pool.OfficeRestarts()),
+                "text/plain; version=0.0.4");
+        });
+        server.Post("/convert",
+                    [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { Convert(req, res, reader); });
+        server.set_error_handler(httplib::Server::HandlerWithResponse(
+            [this](const httplib::Request&, httplib::Response& res) {
+                if (!res.body.empty() || res.content_provider_)
+                    return httplib::Server::HandlerResponse::Unhandled;
+                if (res.status == 404)
+                    AnswerError(res, 404, "no such resource");
+                else if (res.status == 413)
+                    AnswerError(res, 413,
+                                "the deck is larger than " +
+                                    std::to_string(settings.maxUploadBytes >> 20) +
+                                    " MiB, the most this service takes");
+                else if (res.status == 405)
+                    AnswerError(res, 405, "method not allowed");
+                else
+                    AnswerError(res, res.status, "the request could not be read");
+                return httplib::Server::HandlerResponse::Handled;
+            }));
+        server.set_exception_handler(
+            [](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+                std::string what = "internal error";
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& e) {
+                    what = e.what();
+                } catch (...) {
+                }
+                AnswerError(res, 500, what);
+            });
+        server.set_logger(
+            [](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
+    }
+
+    // Before any route: the request's record, and the token for every route but the
+    // orchestrator's probes.
+    httplib::Server::HandlerResponse Admit(const httplib::Request& req, httplib::Response& res) {
+        t_record = RequestRecord{};
+        t_record.id = NewRequestId();
+        t_record.started = std::chrono::steady_clock::now();
+        res.set_header("X-Request-Id", t_record.id);
+        // A request with a body is checked by its handler, which reads the body past
+        // an answer given early: the library would take an unread body for the next
+        // request on the connection.
+        const bool probe = req.path == "/health" || req.path == "/ready";
+        const bool withBody =
+            req.has_header("Content-Length") || req.has_header("Transfer-Encoding");
+        if (probe || withBody || Authorized(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        Unauthorized(res);
+        return httplib::Server::HandlerResponse::Handled;
+    }
+
+    bool Authorized(const httplib::Request& req) const {
+        return settings.token.empty() ||
+               BearerTokenMatches(req.get_header_value("Authorization"), settings.token);
+    }
+
+    void Unauthorized(httplib::Response& res) {
+        res.set_header("WWW-Authenticate", "Bearer");
+        metrics.Finished(RequestOutcome::BadRequest);
+        t_record.outcome = OutcomeName(RequestOutcome::BadRequest);
+        AnswerError(res, 401, "a valid 'Authorization: Bearer' token is needed");
+    }
+
+    // Reads a body that will not be used, so that the connection stays in step.
+    static void Discard(const httplib::Request& req, const httplib::ContentReader& reader) {
+        const auto ignore = [](const char*, size_t) { return true; };
+        if (req.is_multipart_form_data())
+            reader([](const httplib::MultipartFormData&) { return true; }, ignore);
+        else
+            reader(ignore);
+    }
+
+    void Ready(httplib::Response& res) {
+        const int warm = pool.Warm();
+        if (draining) {
+            AnswerError(res, 503, "the service is stopping");
+        } else if (warm == 0) {
+            AnswerError(res, 503, "no worker has a running office yet");
+        } else {
+            AnswerJson(res, 200,
+                       "{\"ready\": true, \"warm_workers\": " + std::to_string(warm) + "}");
+        }
+    }
+
+    void Finish(httplib::Response& res, RequestOutcome outcome, const std::string& message) {
+        metrics.Finished(outcome);
+        t_record.outcome = OutcomeName(outcome);
+        if (outcome != RequestOutcome::Converted)
+            AnswerError(res, StatusOf(outcome), message);
+    }
+
+    void Convert(const httplib::Request& req, httplib::Response& res,
+                 const httplib::ContentReader& reader) {
+        if (!Authorized(req)) {
+            Discard(req, reader);
+            return Unauthorized(res);
+        }
+        if (draining || pool.Warm() == 0) {
+            Discard(req, reader);
+            return Finish(res, RequestOutcome::Unavailable,
+                          draining ? "the service is stopping"
+                                   : "the service is starting: no worker has a running office yet");
+        }
+        if (!req.is_multipart_form_data()) {
+            Discard(req, reader);
+            return Finish(res, RequestOutcome::BadRequest,
+                          "send the deck as multipart/form-data, in the field 'file'");
+        }
+        const ClientConnection client(req.local_addr, req.local_port, req.remote_addr,
+                                      req.remote_port);
+        RequestFolder folder;
+        UploadForm form(folder.deckFolder(), settings.maxUploadBytes);
+        const bool read = reader(
+            [&form](const httplib::MultipartFormData& part) {
+                return form.Part(part.name, part.filename);
+            },
+            [&form](const char* data, size_t size) { return form.Data(data, size); });
+        const bool whole = form.Finish();
+        t_record.deckBytes = form.deckBytes();
+        metrics.BytesIn(form.deckBytes());
+        if (form.status() != 0) {
+            client.StopReading();
+            const RequestOutcome outcome =
+                form.status() == 500 ? RequestOutcome::Failed : RequestOutcome::BadRequest;
+            Finish(res, outcome, form.message());
+            res.status = form.status();
+            return;
+        }
+        if (!read) {
+            client.StopReading();
+            if (res.status == 413) {
+                Finish(res, RequestOutcome::BadRequest,
+                       "the deck is larger than " + std::to_string(settings.maxUploadBytes >> 20) +
+                           " MiB, the most this service takes");
+                res.status = 413;
+                return;
+            }
+            return Finish(res, RequestOutcome::BadRequest, "the form could not be read whole");
+        }
+        if (!whole)
+            return Finish(res, RequestOutcome::BadRequest,
+                          "the form has no deck: send it as the field 'file'");
+        ConvertOptions options;
+        std::string error;
+        if (!ReadConversionForm(form.fields(), options, error))
+            return Finish(res, RequestOutcome::BadRequest, error);
+        ConversionSettings conversion = FormSettings(options, folder.outputFolder(), error);
+        if (!error.empty())
+            return Finish(res, RequestOutcome::BadRequest, error);
+
+        auto task = std::make_shared<DeckTask>(form.deckPath(), folder.path(), conversion);
+        switch (pool.Submit(task)) {
+            case WorkerPool::Admission::Full:
+                res.set_header("Retry-After", std::to_string(pool.RetryAfterSeconds()));
+                return Finish(res, RequestOutcome::Busy,
+                              "every worker is busy and the queue is full; try again later");
+            case WorkerPool::Admission::Draining:
+                return Finish(res, RequestOutcome::Unavailable, "the service is stopping");
+            case WorkerPool::Admission::Queued:
+                break;
+        }
+        while (!task->WaitDone(std::chrono::milliseconds(200))) {
+            if (client.Gone())
+                task->Cancel(RequestOutcome::ClientGone, "the client went away");
+        }
+        const DeckTask::Status status = task->Read();
+        t_record.slides = status.slides;
+        if (status.end.seconds > 0)
+            metrics.Converted(status.end.seconds);
+        if (status.end.outcome != RequestOutcome::Converted)
+            return Finish(res, status.end.outcome, status.end.message);
+        SendArchive(res, folder, form.deckPath());
+    }
+
+    // Answers the outputs as a ZIP, streamed from a file in the request's folder, which
+    // goes once the answer has been sent or has failed.
+    void SendArchive(httplib::Response& res, RequestFolder& folder, const std::string& deckPath) {
+        const std::string zipPath = folder.path() + "/answer.zip";
+        std::vector<std::string> names;
+        std::string error;
+        if (!ZipFolder(folder.outputFolder(), zipPath, names, error))
+            return Finish(res, RequestOutcome::Failed, error);
+        const int fd = ::open(zipPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const off_t size = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_END);
+        if (size < 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return Finish(res, RequestOutcome::Failed, "cannot read the archive of the outputs");
+        }
+        Finish(res, RequestOutcome::Converted, "");
+        metrics.BytesOut(static_cast<uint64_t>(size));
+        std::string base = deckPath.substr(deckPath.find_last_of('/') + 1);
+        base = base.substr(0, base.find_last_of('.'));
+        res.status = 200;
+        res.set_header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
+        const std::string path = folder.Release();
+        res.set_content_provider(
+            static_cast<size_t>(size), "application/zip",
+            [fd](size_t offset, size_t length, httplib::DataSink& sink) {
+                char buffer[65536];
+                const ssize_t got = ::pread(fd, buffer, std::min(length, sizeof buffer),
+                                            static_cast<off_t>(offset));
+                return got > 0 && sink.write(buffer, static_cast<size_t>(got));
+            },
+            [fd, path](bool) {
+                ::close(fd);
+                RemoveRequestFolder(path);
+            });
+    }
+
+    static void Log(const httplib::Request& req, const httplib::Response& res) {
+        const double seconds =
+            t_record.started.time_since_epoch().count() == 0
+                ? 0
+                : std::chrono::duration<double>(std::chrono::steady_clock::now() - t_record.started)
+                      .count();
+        char secondsText[32];
+        std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
+        std::string line =
+            "{\"time\": " + JsonString(UtcNow()) + ", \"request\": " + JsonString(t_record.id) +
+            ", \"method\": " + JsonString(req.method) + ", \"path\": " + JsonString(req.path) +
+            ", \"status\": " + std::to_string(res.status);
+        if (req.path == "/convert") {
+            line += ", \"deck_bytes\": " + std::to_string(t_record.deckBytes) +
+                    ", \"slides\": " + std::to_string(t_record.slides) +
+                    ", \"outcome\": " + JsonString(t_record.outcome);
+        }
+        if (!t_record.message.empty())
+            line += ", \"message\": " + JsonString(t_record.message);
+        line += ", \"seconds\": " + std::string(secondsText) + "}\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+};
+
+ConversionService::ConversionService(Settings settings, WorkerPool& pool, ServiceMetrics& metrics)
+    : impl_(std::make_unique<Impl>(std::move(settings), pool, metrics)) {}
+
+ConversionService::~ConversionService() = default;
+
+bool ConversionService::Bind(const std::string& host, int port, std::string& error) {
+    if (!impl_->server.bind_to_port(host.c_str(), port)) {
+        error =
+            "cannot listen on " + host + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void ConversionService::Serve() {
+    impl_->server.listen_after_bind();
+}
+
+void ConversionService::Stop() {
+    impl_->server.stop();
+}
+
+void ConversionService::Drain() {
+    impl_->draining = true;
+}
+
+}  // namespace lv
