@@ -196,7 +196,7 @@ struct ConversionService::Impl {
         const int warm = pool.Warm();
         if (draining) {
             AnswerError(res, 503, "the service is stopping");
-        } else if (warm == 0) {
+        } else if (!pool.Ready()) {
             AnswerError(res, 503, "no worker has a running office yet");
         } else {
             AnswerJson(res, 200,
@@ -217,11 +217,11 @@ struct ConversionService::Impl {
             Discard(req, reader);
             return Unauthorized(res);
         }
-        if (draining || pool.Warm() == 0) {
+        if (draining || !pool.Ready()) {
             Discard(req, reader);
             return Finish(res, RequestOutcome::Unavailable,
                           draining ? "the service is stopping"
-                                   : "the service is starting: no worker has a running office yet");
+                                   : "no worker has a running office yet");
         }
         if (!req.is_multipart_form_data()) {
             Discard(req, reader);
@@ -241,7 +241,6 @@ struct ConversionService::Impl {
         t_record.deckBytes = form.deckBytes();
         metrics.BytesIn(form.deckBytes());
         if (form.status() != 0) {
-            client.StopReading();
             const RequestOutcome outcome =
                 form.status() == 500 ? RequestOutcome::Failed : RequestOutcome::BadRequest;
             Finish(res, outcome, form.message());

@@ -30,12 +30,16 @@ bool UploadForm::Stop(int status, std::string message) {
         status_ = status;
         message_ = std::move(message);
     }
-    return false;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return true;  // the rest is read and dropped, so that the answer reaches the client
 }
 
 bool UploadForm::Part(const std::string& name, const std::string& fileName) {
     if (status_ != 0)
-        return false;
+        return true;
     if (++parts_ > kMaxParts)
         return Stop(400, "the form has more than " + std::to_string(kMaxParts) + " fields");
     if (name.empty() || name.size() > kMaxNameBytes)
@@ -66,7 +70,7 @@ bool UploadForm::Part(const std::string& name, const std::string& fileName) {
 
 bool UploadForm::Data(const char* data, size_t size) {
     if (status_ != 0)
-        return false;
+        return true;
     if (!inDeck_) {
         if (fields_.empty())
             return Stop(400, "the form holds data outside a field");

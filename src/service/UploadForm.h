@@ -11,7 +11,9 @@ namespace lv {
 // header and then its data: the deck (field "file") is written into `deckFolder` under
 // its cleaned name as it arrives, the other fields are kept as text. Limits: at most
 // 32 parts, a field's name 64 bytes and its value 1024, the deck `maxDeckBytes`. Any
-// breach or a malformed part stops the reading with a status and a message.
+// breach sets a status and a message; the rest of the form is then read and dropped
+// (the library's own limit on the whole body still holds), so that the client, which
+// sends its whole form before it reads, gets the answer.
 class UploadForm {
 public:
     UploadForm(std::string deckFolder, uint64_t maxDeckBytes);
@@ -20,6 +22,7 @@ public:
     UploadForm& operator=(const UploadForm&) = delete;
 
     // A part begins: its field name and the file name it was sent with ("" for none).
+    // Both return true: the library is to go on reading.
     bool Part(const std::string& name, const std::string& fileName);
     // Bytes of the current part.
     bool Data(const char* data, size_t size);

@@ -76,6 +76,12 @@ int WorkerPool::Warm() const {
         std::count_if(workers_.begin(), workers_.end(), [](const auto& w) { return w->warm; }));
 }
 
+bool WorkerPool::Ready() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(workers_.begin(), workers_.end(),
+                       [](const auto& w) { return w->warm || w->replacing; });
+}
+
 int WorkerPool::OfficeRestarts() const {
     std::lock_guard<std::mutex> lock(mutex_);
     int restarts = 0;
@@ -142,6 +148,7 @@ void WorkerPool::WarmUp(Worker& worker) {
         }
         std::unique_lock<std::mutex> lock(mutex_);
         worker.warm = worker.slot->HoldsOffice();
+        worker.replacing = false;  // a start that failed is not counted on again
         worker.officesStarted = worker.slot->OfficesStarted();
         if (worker.warm)
             return;
@@ -174,6 +181,7 @@ void WorkerPool::Work(Worker& worker) {
             std::lock_guard<std::mutex> lock(mutex_);
             worker.task.reset();
             worker.warm = worker.slot->HoldsOffice();
+            worker.replacing = !worker.warm;
             worker.officesStarted = worker.slot->OfficesStarted();
             const double seconds = task->Read().end.seconds;
             meanSeconds_ = meanSeconds_ == 0 ? seconds : 0.8 * meanSeconds_ + 0.2 * seconds;

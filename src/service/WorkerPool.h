@@ -39,6 +39,9 @@ public:
     int Busy() const;
     // Workers whose office is running (converting or waiting for a deck).
     int Warm() const;
+    // Whether a worker's office is running, or being replaced after the worker's last
+    // deck (a deck that failed takes its office with it; the next is started at once).
+    bool Ready() const;
     // Offices started after each worker's first.
     int OfficeRestarts() const;
     // The mean time of the last conversions, for a client's Retry-After (seconds, >= 1).
@@ -57,6 +60,7 @@ private:
         std::shared_ptr<DeckTask> task;  // running, or empty
         // Read by other threads under the pool's lock; the slot is the worker's alone.
         bool warm = false;
+        bool replacing = false;  // starting a fresh office after a deck
         int officesStarted = 0;
         std::thread thread;
     };
