@@ -219,9 +219,9 @@ struct ConversionService::Impl {
         }
         if (draining || !pool.Ready()) {
             Discard(req, reader);
-            return Finish(res, RequestOutcome::Unavailable,
-                          draining ? "the service is stopping"
-                                   : "no worker has a running office yet");
+            return Finish(
+                res, RequestOutcome::Unavailable,
+                draining ? "the service is stopping" : "no worker has a running office yet");
         }
         if (!req.is_multipart_form_data()) {
             Discard(req, reader);
