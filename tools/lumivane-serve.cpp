@@ -19,6 +19,7 @@
 #include "service/BearerToken.h"
 #include "service/ConversionService.h"
 #include "service/DeckReports.h"
+#include "service/JobStore.h"
 #include "service/ServiceMetrics.h"
 #include "service/ServiceOptions.h"
 #include "service/WorkerPool.h"
@@ -90,14 +91,21 @@ int main(int argc, char** argv) {
     work.policy.restartAfter = options->restartAfter;
     work.policy.memoryLimitMiB = options->officeMemoryLimitMiB;
     lv::ServiceMetrics metrics;
+    lv::JobStore::Settings keeping;
+    keeping.instance = lv::InstanceName(options->instance);
+    keeping.keep = std::chrono::seconds(options->keepResultsSeconds);
+    // Declared before the workers, the jobs go after them: every job's folder is
+    // removed once no worker converts it any more.
+    lv::JobStore jobs(keeping, metrics);
     lv::WorkerPool pool(work, lv::office::ReusableLibreOffice(), *reports);
-    lv::ConversionService service(http, pool, metrics);
+    lv::ConversionService service(http, pool, metrics, jobs);
     if (!service.Bind(options->host, options->port, error)) {
         Say(error);
         return 1;
     }
     Say("listening on " + options->host + ":" + std::to_string(options->port) + " with " +
-        std::to_string(options->workers) + " workers");
+        std::to_string(options->workers) + " workers; job IDs start with " + keeping.instance +
+        "_");
     std::thread serving([&service] { service.Serve(); });
 
     int signal = 0;

@@ -14,6 +14,7 @@
 #include "service/ClientConnection.h"
 #include "service/ConversionForm.h"
 #include "service/DeckTask.h"
+#include "service/JobStore.h"
 #include "service/JsonText.h"
 #include "service/RequestFolder.h"
 #include "service/UploadForm.h"
@@ -82,6 +83,7 @@ int StatusOf(RequestOutcome outcome) {
         case RequestOutcome::TimedOut:
             return 504;
         case RequestOutcome::ClientGone:
+        case RequestOutcome::Cancelled:
             return 500;
     }
     return 500;
@@ -93,11 +95,12 @@ struct ConversionService::Impl {
     Settings settings;
     WorkerPool& pool;
     ServiceMetrics& metrics;
+    JobStore& jobs;
     httplib::Server server;
     std::atomic<bool> draining{false};
 
-    Impl(Settings s, WorkerPool& p, ServiceMetrics& m)
-        : settings(std::move(s)), pool(p), metrics(m) {
+    Impl(Settings s, WorkerPool& p, ServiceMetrics& m, JobStore& j)
+        : settings(std::move(s)), pool(p), metrics(m), jobs(j) {
         const int threads = settings.connectionThreads;
         server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         // The form around the deck adds a little to it.
@@ -120,6 +123,21 @@ struct ConversionService::Impl {
         server.Post("/convert",
                     [this](const httplib::Request& req, httplib::Response& res,
                            const httplib::ContentReader& reader) { Convert(req, res, reader); });
+        server.Post("/jobs",
+                    [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { StartJob(req, res, reader); });
+        server.Get(R"(/jobs/([^/]+))",
+                   [this](const httplib::Request& req, httplib::Response& res) {
+                       JobState(req, res);
+                   });
+        server.Get(R"(/jobs/([^/]+)/result)",
+                   [this](const httplib::Request& req, httplib::Response& res) {
+                       JobResult(req, res);
+                   });
+        server.Delete(R"(/jobs/([^/]+))",
+                      [this](const httplib::Request& req, httplib::Response& res) {
+                          RemoveJob(req, res);
+                      });
         server.set_error_handler(httplib::Server::HandlerWithResponse(
             [this](const httplib::Request&, httplib::Response& res) {
                 if (!res.body.empty() || res.content_provider_)
@@ -211,26 +229,29 @@ struct ConversionService::Impl {
             AnswerError(res, StatusOf(outcome), message);
     }
 
-    void Convert(const httplib::Request& req, httplib::Response& res,
-                 const httplib::ContentReader& reader) {
+    // Reads a conversion form into a task queued with the workers, its deck and outputs
+    // in `folder`. Answers the request itself and returns nullptr when the form is
+    // refused or no worker takes the task.
+    std::shared_ptr<DeckTask> Accept(const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& reader, RequestFolder& folder,
+                                     const ClientConnection& client) {
         if (!Authorized(req)) {
             Discard(req, reader);
-            return Unauthorized(res);
+            Unauthorized(res);
+            return nullptr;
         }
         if (draining || !pool.Ready()) {
             Discard(req, reader);
-            return Finish(
-                res, RequestOutcome::Unavailable,
-                draining ? "the service is stopping" : "no worker has a running office yet");
+            Finish(res, RequestOutcome::Unavailable,
+                   draining ? "the service is stopping" : "no worker has a running office yet");
+            return nullptr;
         }
         if (!req.is_multipart_form_data()) {
             Discard(req, reader);
-            return Finish(res, RequestOutcome::BadRequest,
-                          "send the deck as multipart/form-data, in the field 'file'");
+            Finish(res, RequestOutcome::BadRequest,
+                   "send the deck as multipart/form-data, in the field 'file'");
+            return nullptr;
         }
-        const ClientConnection client(req.local_addr, req.local_port, req.remote_addr,
-                                      req.remote_port);
-        RequestFolder folder;
         UploadForm form(folder.deckFolder(), settings.maxUploadBytes);
         const bool read = reader(
             [&form](const httplib::MultipartFormData& part) {
@@ -245,7 +266,7 @@ struct ConversionService::Impl {
                 form.status() == 500 ? RequestOutcome::Failed : RequestOutcome::BadRequest;
             Finish(res, outcome, form.message());
             res.status = form.status();
-            return;
+            return nullptr;
         }
         if (!read) {
             client.StopReading();
@@ -254,32 +275,51 @@ struct ConversionService::Impl {
                        "the deck is larger than " + std::to_string(settings.maxUploadBytes >> 20) +
                            " MiB, the most this service takes");
                 res.status = 413;
-                return;
+                return nullptr;
             }
-            return Finish(res, RequestOutcome::BadRequest, "the form could not be read whole");
+            Finish(res, RequestOutcome::BadRequest, "the form could not be read whole");
+            return nullptr;
         }
-        if (!whole)
-            return Finish(res, RequestOutcome::BadRequest,
-                          "the form has no deck: send it as the field 'file'");
+        if (!whole) {
+            Finish(res, RequestOutcome::BadRequest,
+                   "the form has no deck: send it as the field 'file'");
+            return nullptr;
+        }
         ConvertOptions options;
         std::string error;
-        if (!ReadConversionForm(form.fields(), options, error))
-            return Finish(res, RequestOutcome::BadRequest, error);
+        if (!ReadConversionForm(form.fields(), options, error)) {
+            Finish(res, RequestOutcome::BadRequest, error);
+            return nullptr;
+        }
         ConversionSettings conversion = FormSettings(options, folder.outputFolder(), error);
-        if (!error.empty())
-            return Finish(res, RequestOutcome::BadRequest, error);
-
+        if (!error.empty()) {
+            Finish(res, RequestOutcome::BadRequest, error);
+            return nullptr;
+        }
         auto task = std::make_shared<DeckTask>(form.deckPath(), folder.path(), conversion);
         switch (pool.Submit(task)) {
             case WorkerPool::Admission::Full:
                 res.set_header("Retry-After", std::to_string(pool.RetryAfterSeconds()));
-                return Finish(res, RequestOutcome::Busy,
-                              "every worker is busy and the queue is full; try again later");
+                Finish(res, RequestOutcome::Busy,
+                       "every worker is busy and the queue is full; try again later");
+                return nullptr;
             case WorkerPool::Admission::Draining:
-                return Finish(res, RequestOutcome::Unavailable, "the service is stopping");
+                Finish(res, RequestOutcome::Unavailable, "the service is stopping");
+                return nullptr;
             case WorkerPool::Admission::Queued:
                 break;
         }
+        return task;
+    }
+
+    void Convert(const httplib::Request& req, httplib::Response& res,
+                 const httplib::ContentReader& reader) {
+        const ClientConnection client(req.local_addr, req.local_port, req.remote_addr,
+                                      req.remote_port);
+        RequestFolder folder;
+        const std::shared_ptr<DeckTask> task = Accept(req, res, reader, folder, client);
+        if (!task)
+            return;
         while (!task->WaitDone(std::chrono::milliseconds(200))) {
             if (client.Gone())
                 task->Cancel(RequestOutcome::ClientGone, "the client went away");
@@ -290,7 +330,95 @@ struct ConversionService::Impl {
             metrics.Converted(status.end.seconds);
         if (status.end.outcome != RequestOutcome::Converted)
             return Finish(res, status.end.outcome, status.end.message);
-        SendArchive(res, folder, form.deckPath());
+        SendArchive(res, folder, task->deckPath());
+    }
+
+    // POST /jobs: the conversion goes on after the answer, which names the job.
+    void StartJob(const httplib::Request& req, httplib::Response& res,
+                  const httplib::ContentReader& reader) {
+        const ClientConnection client(req.local_addr, req.local_port, req.remote_addr,
+                                      req.remote_port);
+        RequestFolder folder;
+        const std::shared_ptr<DeckTask> task = Accept(req, res, reader, folder, client);
+        if (!task)
+            return;
+        const std::string id =
+            jobs.Add(task, folder.Release(), ResultName(task->deckPath()) + ".zip");
+        t_record.outcome = "queued";
+        res.set_header("Location", "/jobs/" + id);
+        AnswerJson(res, 202,
+                   "{\"id\": " + JsonString(id) + ", \"state\": \"queued\", \"location\": " +
+                       JsonString("/jobs/" + id) + "}");
+    }
+
+    // GET /jobs/ID: where the job is, as JSON.
+    void JobState(const httplib::Request& req, httplib::Response& res) {
+        const std::string id = req.matches[1];
+        const std::optional<JobStore::View> job = jobs.Find(id);
+        if (!job)
+            return AnswerError(res, 404, "no such job (it may have been removed or expired)");
+        const DeckTask::Status& status = job->status;
+        std::string state = "queued";
+        if (status.state == TaskState::Running || (status.state == TaskState::Done && !job->finished))
+            state = "running";
+        else if (job->finished)
+            state = status.end.outcome == RequestOutcome::Converted && job->failure.empty()
+                        ? "done"
+                        : "failed";
+        std::string json = "{\"id\": " + JsonString(id) + ", \"state\": " + JsonString(state);
+        if (!status.stage.empty())
+            json += ", \"stage\": " + JsonString(status.stage);
+        if (status.slides > 0)
+            json += ", \"slides\": " + std::to_string(status.slides);
+        if (state == "failed") {
+            json += ", \"status\": " + std::to_string(FailureStatus(*job)) +
+                    ", \"error\": " + JsonString(FailureMessage(*job));
+        }
+        if (state == "done")
+            json += ", \"result\": " + JsonString("/jobs/" + id + "/result");
+        AnswerJson(res, 200, json + "}");
+    }
+
+    static int FailureStatus(const JobStore::View& job) {
+        return job.failure.empty() ? StatusOf(job.status.end.outcome) : 500;
+    }
+    static std::string FailureMessage(const JobStore::View& job) {
+        std::string message = job.failure.empty() ? job.status.end.message : job.failure;
+        if (message.rfind("error: ", 0) == 0)
+            message.erase(0, 7);
+        return message;
+    }
+
+    // GET /jobs/ID/result: the ZIP of a converted job; a failed one answers as
+    // POST /convert would have failed.
+    void JobResult(const httplib::Request& req, httplib::Response& res) {
+        const std::optional<JobStore::View> job = jobs.Find(req.matches[1]);
+        if (!job)
+            return AnswerError(res, 404, "no such job (it may have been removed or expired)");
+        if (!job->finished)
+            return AnswerError(res, 409, "the job is not done yet");
+        if (job->resultPath.empty())
+            return AnswerError(res, FailureStatus(*job), FailureMessage(*job));
+        // Opened now, the archive stays readable while it is sent even if the job is
+        // removed meanwhile.
+        const int fd = ::open(job->resultPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const off_t size = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_END);
+        if (size < 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return AnswerError(res, 404, "no such job (it may have been removed or expired)");
+        }
+        SendFile(res, fd, size, job->resultName, "");
+    }
+
+    // DELETE /jobs/ID.
+    void RemoveJob(const httplib::Request& req, httplib::Response& res) {
+        bool wasRunning = false;
+        if (!jobs.Remove(req.matches[1], wasRunning))
+            return AnswerError(res, 404, "no such job (it may have been removed or expired)");
+        AnswerJson(res, 200,
+                   std::string("{\"state\": ") + (wasRunning ? "\"cancelled\"" : "\"removed\"") +
+                       "}");
     }
 
     // Answers the outputs as a ZIP, streamed from a file in the request's folder, which
@@ -309,12 +437,16 @@ struct ConversionService::Impl {
             return Finish(res, RequestOutcome::Failed, "cannot read the archive of the outputs");
         }
         Finish(res, RequestOutcome::Converted, "");
+        SendFile(res, fd, size, ResultName(deckPath) + ".zip", folder.Release());
+    }
+
+    // Streams the ZIP open at `fd` as the answer; the descriptor is closed, and the
+    // folder `removeAfter` (when not "") removed, once it has been sent or has failed.
+    void SendFile(httplib::Response& res, int fd, off_t size, const std::string& name,
+                  const std::string& removeAfter) {
         metrics.BytesOut(static_cast<uint64_t>(size));
-        std::string base = deckPath.substr(deckPath.find_last_of('/') + 1);
-        base = base.substr(0, base.find_last_of('.'));
         res.status = 200;
-        res.set_header("Content-Disposition", "attachment; filename=\"" + base + ".zip\"");
-        const std::string path = folder.Release();
+        res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
         res.set_content_provider(
             static_cast<size_t>(size), "application/zip",
             [fd](size_t offset, size_t length, httplib::DataSink& sink) {
@@ -323,10 +455,17 @@ struct ConversionService::Impl {
                                             static_cast<off_t>(offset));
                 return got > 0 && sink.write(buffer, static_cast<size_t>(got));
             },
-            [fd, path](bool) {
+            [fd, removeAfter](bool) {
                 ::close(fd);
-                RemoveRequestFolder(path);
+                if (!removeAfter.empty())
+                    RemoveRequestFolder(removeAfter);
             });
+    }
+
+    // The deck's cleaned name without its extension: the answer's file is NAME.zip.
+    static std::string ResultName(const std::string& deckPath) {
+        std::string base = deckPath.substr(deckPath.find_last_of('/') + 1);
+        return base.substr(0, base.find_last_of('.'));
     }
 
     static void Log(const httplib::Request& req, const httplib::Response& res) {
@@ -341,7 +480,7 @@ struct ConversionService::Impl {
             "{\"time\": " + JsonString(UtcNow()) + ", \"request\": " + JsonString(t_record.id) +
             ", \"method\": " + JsonString(req.method) + ", \"path\": " + JsonString(req.path) +
             ", \"status\": " + std::to_string(res.status);
-        if (req.path == "/convert") {
+        if (req.path == "/convert" || (req.path == "/jobs" && req.method == "POST")) {
             line += ", \"deck_bytes\": " + std::to_string(t_record.deckBytes) +
                     ", \"slides\": " + std::to_string(t_record.slides) +
                     ", \"outcome\": " + JsonString(t_record.outcome);
@@ -354,8 +493,9 @@ struct ConversionService::Impl {
     }
 };
 
-ConversionService::ConversionService(Settings settings, WorkerPool& pool, ServiceMetrics& metrics)
-    : impl_(std::make_unique<Impl>(std::move(settings), pool, metrics)) {}
+ConversionService::ConversionService(Settings settings, WorkerPool& pool, ServiceMetrics& metrics,
+                                     JobStore& jobs)
+    : impl_(std::make_unique<Impl>(std::move(settings), pool, metrics, jobs)) {}
 
 ConversionService::~ConversionService() = default;
 

@@ -4,14 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "service/JobStore.h"
 #include "service/ServiceMetrics.h"
 #include "service/WorkerPool.h"
 
 namespace lv {
 
-// The HTTP side of lumivane-serve: POST /convert, GET /health, /ready and /metrics,
-// errors as JSON, one JSON log line per request on standard error. A conversion's
-// request waits for its task, and cancels it when its client goes away.
+// The HTTP side of lumivane-serve: POST /convert, the jobs (POST /jobs, GET /jobs/ID,
+// GET /jobs/ID/result, DELETE /jobs/ID), GET /health, /ready and /metrics, errors as
+// JSON, one JSON log line per request on standard error. A conversion's request waits
+// for its task, and cancels it when its client goes away; a job's goes on alone.
 class ConversionService {
 public:
     struct Settings {
@@ -19,7 +21,7 @@ public:
         std::string token;  // "": no token needed
         int connectionThreads = 16;
     };
-    ConversionService(Settings settings, WorkerPool& pool, ServiceMetrics& metrics);
+    ConversionService(Settings settings, WorkerPool& pool, ServiceMetrics& metrics, JobStore& jobs);
     ~ConversionService();
     ConversionService(const ConversionService&) = delete;
     ConversionService& operator=(const ConversionService&) = delete;

@@ -1,5 +1,7 @@
 #include "service/DeckTask.h"
 
+#include "compose/ComposeMovie.h"
+
 namespace lv {
 
 // The engine's progress: keeps the stage and the slide count, and answers a cancelled
@@ -10,8 +12,15 @@ public:
 
     int Report(int kind, const std::string& text, int number) override {
         std::lock_guard<std::mutex> lock(task_.mutex_);
-        // The animation-preserving engine's first range is its analysis, slide by slide.
-        if (kind == kProgressStart && task_.settings_.KeepAnimations && task_.status_.slides == 0)
+        // The animation-preserving engine's composition is one step per slide after one
+        // for the shared objects, announced by its range.
+        if (kind == kProgressStart)
+            range_ = number;
+        if (kind == kProgressStep && task_.settings_.KeepAnimations &&
+            text == kComposingSharedObjects)
+            task_.status_.slides = range_ - 1;
+        // The slide-image engine gives the slides it exported with its "Converting" step.
+        if (kind == kProgressStep && !task_.settings_.KeepAnimations && number > 0)
             task_.status_.slides = number;
         if (kind == kProgressStep && !text.empty())
             task_.status_.stage = text.substr(0, text.find('\n'));
@@ -22,6 +31,7 @@ public:
 
 private:
     DeckTask& task_;
+    int range_ = 0;
 };
 
 DeckTask::DeckTask(std::string deckPath, std::string requestFolder, ConversionSettings settings)

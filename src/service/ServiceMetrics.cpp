@@ -35,6 +35,8 @@ const char* OutcomeName(RequestOutcome outcome) {
             return "timed_out";
         case RequestOutcome::ClientGone:
             return "client_gone";
+        case RequestOutcome::Cancelled:
+            return "cancelled";
     }
     return "failed";
 }

@@ -18,6 +18,7 @@ enum class RequestOutcome {
     Unavailable,  // 503
     TimedOut,     // 504
     ClientGone,   // the client went away; nothing was answered
+    Cancelled,    // DELETE /jobs/ID ended the job before it was done
 };
 const char* OutcomeName(RequestOutcome outcome);
 
@@ -40,7 +41,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::array<uint64_t, 8> outcomes_{};
+    std::array<uint64_t, 9> outcomes_{};
     std::array<uint64_t, kBuckets.size()> buckets_{};
     uint64_t conversions_ = 0;
     double seconds_ = 0;

@@ -1,5 +1,8 @@
 #include "service/ServiceOptions.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <thread>
 
 namespace lv {
@@ -116,6 +119,20 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
             ok = number(
                 {"--office-memory-limit", 0, 1048576, "a number of MiB 0..1048576 (0: no limit)"},
                 options.officeMemoryLimitMiB);
+        } else if (name == "--keep-results") {
+            ok = number({"--keep-results", 1, 2592000, "a number of seconds 1..2592000"},
+                        options.keepResultsSeconds);
+        } else if (name == "--instance") {
+            ok = takeValue("a name");
+            if (ok && (value.empty() || value.size() > 63 ||
+                       value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                               "0123456789-") != std::string::npos)) {
+                error = "invalid value '" + value +
+                        "' for --instance: use 1 to 63 letters, digits and '-'";
+                ok = false;
+            }
+            if (ok)
+                options.instance = value;
         } else if (name == "--help" || name == "-h") {
             ok = flag(options.help);
         } else if (name == "--version") {
@@ -134,6 +151,23 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
     return options;
 }
 
+std::string InstanceName(const std::string& given) {
+    std::string name = given;
+    if (name.empty()) {
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) == 0)
+            name = host;
+    }
+    std::string kept;
+    for (char c : name) {
+        if ((std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) ||
+            c == '-')
+            kept += c;
+    }
+    kept = kept.substr(0, 63);
+    return kept.empty() ? "lumivane" : kept;
+}
+
 std::string ServiceUsage() {
     return "Usage: lumivane-serve [options]\n"
            "Converts presentations sent over HTTP into SWF movies and HTML pages, with\n"
@@ -144,6 +178,11 @@ std::string ServiceUsage() {
            "                        options (split, no-html, navigation, autoplay, size,\n"
            "                        quality, background, keep-animations, player-page,\n"
            "                        no-print, blank-end); answers a ZIP of the outputs\n"
+           "  POST /jobs            the same form; answers 202 with 'Location: /jobs/ID'\n"
+           "                        and converts on after the answer\n"
+           "  GET /jobs/ID          the job's state as JSON (queued, running, done, failed)\n"
+           "  GET /jobs/ID/result   the ZIP of a done job\n"
+           "  DELETE /jobs/ID       cancels a job, or removes a finished job's result\n"
            "  GET /health           the process answers\n"
            "  GET /ready            a warm worker takes conversions (503 while starting\n"
            "                        and while stopping)\n"
@@ -171,6 +210,11 @@ std::string ServiceUsage() {
            "                              0: never)\n"
            "  --office-memory-limit MIB   replace an office whose memory passes MIB after\n"
            "                              its deck (default 1536, 0: no limit)\n"
+           "  --keep-results SECONDS      how long a finished job's result is kept before\n"
+           "                              it is removed (default 3600)\n"
+           "  --instance NAME             the name each job's ID starts with, NAME_..., so\n"
+           "                              that a balancer can send /jobs/NAME_... back to\n"
+           "                              this service (default: the host's name)\n"
            "  -h, --help                  show this text\n"
            "      --version               show the version\n"
            "\n"

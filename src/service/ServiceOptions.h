@@ -19,6 +19,8 @@ struct ServiceOptions {
     int graceSeconds = 30;
     int restartAfter = 50;
     int64_t officeMemoryLimitMiB = 1536;
+    int keepResultsSeconds = 3600;
+    std::string instance;  // "": the host's name (see InstanceName)
     bool help = false;
     bool version = false;
 };
@@ -27,6 +29,11 @@ struct ServiceOptions {
 // and queue are filled in (the number of cores; 4 x workers) when not given.
 std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>& args,
                                                   std::string& error);
+
+// The name a job's ID starts with: `given` when not empty, else the host's name, with
+// anything but letters, digits and "-" left out, at most 63 characters ("lumivane"
+// when nothing is left).
+std::string InstanceName(const std::string& given);
 
 // The --help text.
 std::string ServiceUsage();

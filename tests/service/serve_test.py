@@ -227,6 +227,12 @@ class ServeTest(unittest.TestCase):
                     # A second answer of the same deck is the same: sound movies are
                     # numbered within each answer.
                     self.assertEqual(zip_files(service.convert(name, fields)[2]), got)
+            # Each conversion's log line counts its slides, whichever engine ran.
+            lines = [l for l in service.log() if l.get("path") == "/convert"]
+            self.assertEqual(len(lines), 2 * len(cases))
+            self.assertEqual([l["outcome"] for l in lines], ["converted"] * len(lines))
+            self.assertEqual([l["slides"] for l in lines][:2], [6, 6])
+            self.assertTrue(all(l["slides"] > 0 for l in lines), lines)
             # A folder goes once its answer has been sent.
             wait_for(lambda: not service.request_folders(), 10, "the request folders go")
         finally:
@@ -377,6 +383,85 @@ class ServeTest(unittest.TestCase):
             self.assertIn("client_gone", outcomes)
             service.wait_ready()
             self.assertEqual(service.convert("fixture.pptx")[0], 200)
+        finally:
+            service.stop(self)
+
+    def test_jobs(self):
+        """The asynchronous API: a job's progress and result, a cancel, a removed result,
+        an expired one, a failed one, unknown IDs."""
+        keep = 4
+        service = Service("--workers", "1", "--keep-results", str(keep), "--instance", "node-7")
+
+        def start(name, fields=()):
+            body, kind = form(list(fields), name, deck(name))
+            status, headers, answer = service.request("POST", "/jobs", body, {"Content-Type": kind})
+            self.assertEqual(status, 202, answer[:300])
+            location = headers["Location"]
+            self.assertRegex(location, r"^/jobs/node-7_[0-9a-f]{32}$")
+            self.assertEqual(json.loads(answer)["location"], location)
+            return location
+
+        def state(location):
+            status, _, answer = service.request("GET", location)
+            return status, json.loads(answer)
+
+        def wait_state(location, wanted, seconds=120):
+            seen = []
+            def reached():
+                seen.append(state(location)[1])
+                return seen[-1]["state"] in wanted
+            wait_for(reached, seconds, f"{location} is {wanted}")
+            return seen
+
+        try:
+            service.wait_ready()
+            # The long deck keeps the only worker busy; the next job waits behind it.
+            slow = start("long.pptx", [("keep-animations", "1")])
+            quick = start("fixture.pptx")
+            self.assertEqual(state(quick)[1]["state"], "queued")
+            wait_for(lambda: state(slow)[1].get("stage"), 30, "a stage is reported")
+            self.assertEqual(state(slow)[1]["state"], "running")
+            self.assertEqual(service.request("GET", slow + "/result")[0], 409)
+            # A cancel ends the running conversion at once; the job is forgotten.
+            status, _, answer = service.request("DELETE", slow)
+            self.assertEqual((status, json.loads(answer)), (200, {"state": "cancelled"}))
+            self.assertEqual(state(slow)[0], 404)
+            wait_for(lambda: service.metric('lumivane_conversions_total{outcome="cancelled"}') == 1,
+                     20, "the cancel is counted")
+            # The waiting job runs next, and its result is the converter's outputs.
+            seen = wait_state(quick, ["done", "failed"])
+            done = seen[-1]
+            self.assertEqual(done["state"], "done", done)
+            self.assertEqual(done["slides"], 6)
+            self.assertEqual(done["result"], quick + "/result")
+            status, headers, body = service.request("GET", quick + "/result")
+            self.assertEqual(status, 200)
+            self.assertEqual(headers["Content-Type"], "application/zip")
+            self.assertEqual(zip_files(body), converter_files("fixture.pptx", []))
+            # A removed result is gone at once.
+            status, _, answer = service.request("DELETE", quick)
+            self.assertEqual((status, json.loads(answer)), (200, {"state": "removed"}))
+            for method, path in (("GET", quick), ("GET", quick + "/result"), ("DELETE", quick)):
+                self.assertEqual(service.request(method, path)[0], 404, (method, path))
+            # A deck the office refuses fails its job with the converter's message.
+            refused = start("not-a-presentation.ppt")
+            failed = wait_state(refused, ["done", "failed"])[-1]
+            self.assertEqual((failed["state"], failed["status"]), ("failed", 422), failed)
+            self.assertIn("not a presentation", failed["error"])
+            status, _, answer = service.request("GET", refused + "/result")
+            self.assertEqual(status, 422)
+            self.assertIn("not a presentation", json.loads(answer)["error"])
+            # A result nobody removes goes after --keep-results, from disk too.
+            wait_for(lambda: state(refused)[0] == 404, keep + 5, "the result expires")
+            wait_for(lambda: not service.request_folders(), 5, "the job folders go")
+            # IDs this service never made.
+            for path in ("/jobs/node-7_" + "0" * 32, "/jobs/nothing/result"):
+                status, _, answer = service.request("GET", path)
+                self.assertEqual(status, 404)
+                self.assertIn("no such job", json.loads(answer)["error"])
+            self.assertEqual(service.request("DELETE", "/jobs/other_" + "1" * 32)[0], 404)
+            # A finished job left in place goes with the service.
+            start("fixture.pptx")
         finally:
             service.stop(self)
 
