@@ -9,7 +9,8 @@ thread_local SoundMovieNumbering* t_numbering = nullptr;
 
 }  // namespace
 
-SoundMovieNumbering::SoundMovieNumbering() : outer_(t_numbering) {
+SoundMovieNumbering::SoundMovieNumbering(int first)
+    : first_(first), last_(first - 1), outer_(t_numbering) {
     t_numbering = this;
 }
 

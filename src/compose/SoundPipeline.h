@@ -27,19 +27,23 @@ bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath);
 int NextSoundMovieNumber();
 
 // While one lives on a thread, the sound movies made on that thread are numbered 1, 2,
-// 3, ... of their own instead of by the process's count: a service that answers each
+// 3, ... (or from another first number) of their own instead of by the process's count: a service that answers each
 // deck on its own numbers an answer's sound movies as a run of that deck alone does,
 // whatever it converted before. Numberings nest; the innermost one counts.
 class SoundMovieNumbering {
 public:
-    SoundMovieNumbering();
+    // The first sound movie made within it gets number `first`.
+    explicit SoundMovieNumbering(int first = 1);
     ~SoundMovieNumbering();
+    // How many numbers it gave.
+    int used() const { return last_ - first_ + 1; }
     SoundMovieNumbering(const SoundMovieNumbering&) = delete;
     SoundMovieNumbering& operator=(const SoundMovieNumbering&) = delete;
 
 private:
     friend int NextSoundMovieNumber();
-    int last_ = 0;
+    int first_;
+    int last_;
     SoundMovieNumbering* outer_;
 };
 

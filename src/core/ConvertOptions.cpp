@@ -1,6 +1,7 @@
 #include "core/ConvertOptions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace lv {
@@ -53,6 +54,29 @@ std::optional<int32_t> ParseColour(std::string text) {
 
 std::string StoreFlag(bool ConvertOptions::*field, ConvertOptions& options) {
     options.*field = true;
+    return "";
+}
+
+std::string ParseServiceUrls(const std::string& text, std::vector<std::string>& urls) {
+    urls.clear();
+    for (size_t begin = 0; begin <= text.size();) {
+        size_t end = text.find(',', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string url = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (!url.empty() && url.back() == '/')
+            url.pop_back();
+        const size_t scheme = url.find("://");
+        const std::string name = scheme == std::string::npos ? "" : url.substr(0, scheme);
+        const std::string host = scheme == std::string::npos ? "" : url.substr(scheme + 3);
+        const bool allowed =
+            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                   "0123456789.-:[]") == std::string::npos;
+        if ((name != "http" && name != "https") || host.empty() || host[0] == ':' || !allowed)
+            return "use http://HOST:PORT, several separated by commas";
+        urls.push_back(url);
+    }
     return "";
 }
 
@@ -112,6 +136,10 @@ const std::vector<ConvertOptionSpec> kOptions = {
              return "use a number 1.." + std::to_string(kMaxJobs);
          o.jobs = *jobs;
          return "";
+     }},
+    {"--server", nullptr, "URL[,URL...]", false,
+     [](const std::string& value, ConvertOptions& o) -> std::string {
+         return ParseServiceUrls(value, o.servers);
      }},
     {"--restart-after", nullptr, "a number", false,
      [](const std::string& value, ConvertOptions& o) -> std::string {
@@ -271,6 +299,41 @@ std::string ConvertSettingsNote(const ConversionSettings& s) {
     return "";
 }
 
+std::vector<std::pair<std::string, std::string>> ConversionFields(const ConversionSettings& s,
+                                                                  std::string& error) {
+    static const char* const kNavigation[] = {"none", "click", "autohide-bar", "bar"};
+    static const char* const kAutoplay[] = {"off", "loop", "once"};
+    std::vector<std::pair<std::string, std::string>> fields;
+    error.clear();
+    const auto flag = [&fields](const char* name, bool on) {
+        fields.emplace_back(name, on ? "true" : "false");
+    };
+    if (s.ControlType < 0 || s.ControlType > 3 || s.AutoplayMode < 0 || s.AutoplayMode > 2 ||
+        (s.ControlType != 0 && s.AutoplayMode != 0)) {
+        error = "the stored navigation style and autoplay cannot be asked of a service "
+                "together; give --navigation or --autoplay";
+        return {};
+    }
+    flag("split", s.SplitPPT != 0);
+    flag("no-html", s.GenHTML == 0);
+    if (s.AutoplayMode != 0)
+        fields.emplace_back("autoplay", kAutoplay[s.AutoplayMode]);
+    else
+        fields.emplace_back("navigation", kNavigation[s.ControlType]);
+    fields.emplace_back("size", std::to_string(s.Width) + "x" + std::to_string(s.Height));
+    fields.emplace_back("quality", std::to_string(s.JpgQlt));
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X", s.BgColor & 0xFF, (s.BgColor >> 8) & 0xFF,
+                  (s.BgColor >> 16) & 0xFF);
+    fields.emplace_back("background", colour);
+    flag("keep-animations", s.KeepAnimations != 0);
+    flag("player-page", s.PlayerPage != 0);
+    // Without a page the setting changes nothing, and a service refuses it.
+    flag("no-print", s.NoPrint != 0 && (s.GenHTML != 0 || s.PlayerPage != 0));
+    flag("blank-end", s.BlankEnd != 0);
+    return fields;
+}
+
 std::string ConvertUsage() {
     return "Usage: lumivane-convert [options] FILE...\n"
            "  or:  lumivane-convert --preview [--output-dir DIR]\n"
@@ -303,6 +366,12 @@ std::string ConvertUsage() {
            "  --defaults             ignore the stored settings\n"
            "  -j, --jobs N           convert N decks at once (default 1), each job with an\n"
            "                         office kept running from one deck to the next\n"
+           "      --server URL[,URL...]\n"
+           "                         convert through the conversion services at URL\n"
+           "                         (lumivane-serve, http://HOST:PORT) instead of here:\n"
+           "                         the same files, names and exit status; --jobs N\n"
+           "                         requests at a time, spread over the URLs; a busy or\n"
+           "                         lost service is tried again on the next URL\n"
            "      --restart-after N  start a fresh office after N decks (default 50,\n"
            "                         0: never); it is also replaced after a deck that\n"
            "                         failed\n"

@@ -29,6 +29,9 @@ struct ConvertOptions {
     bool open = false;
     bool defaults = false;
     int jobs = 1;
+    // Conversion services ("http://HOST:PORT") that convert the decks instead of this
+    // machine's office; empty: convert here.
+    std::vector<std::string> servers;
     std::optional<int32_t> restartAfter;  // RestartAfter
     int64_t officeMemoryLimitMiB = 1536;
     bool quiet = false;
@@ -79,6 +82,18 @@ std::string ConvertSettingsConflict(const ConvertOptions& options, const Convers
 // What the settings `s` ask that does not apply to them, as a warning line, or "" when
 // nothing: split output with the animation-preserving engine, which writes one movie.
 std::string ConvertSettingsNote(const ConversionSettings& s);
+
+// The conversion options that make a conversion service convert as the settings `s`
+// (after ApplyConvertOptions) ask, as form fields named like the options without their
+// dashes, each with its value ("" for a flag that is set); every field is given, so
+// that the service's defaults never decide. "" in `error`, or why the settings cannot be
+// asked of a service (a navigation style together with autoplay).
+std::vector<std::pair<std::string, std::string>> ConversionFields(const ConversionSettings& s,
+                                                                  std::string& error);
+
+// Reads "URL[,URL...]", each "http://HOST[:PORT]" or "https://HOST[:PORT]" with no path
+// ("/" at the end allowed, dropped); "" or why not.
+std::string ParseServiceUrls(const std::string& text, std::vector<std::string>& urls);
 
 // The --help text.
 std::string ConvertUsage();

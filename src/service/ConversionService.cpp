@@ -18,6 +18,7 @@
 #include "service/JsonText.h"
 #include "service/RequestFolder.h"
 #include "service/UploadForm.h"
+#include "service/UploadName.h"
 #include "service/ZipFolder.h"
 
 namespace lv {
@@ -34,6 +35,12 @@ struct RequestRecord {
     std::string message;
 };
 thread_local RequestRecord t_record;
+
+constexpr char kDeckNameHeader[] = "Lumivane-Deck-Name";
+constexpr char kOutputNameHeader[] = "Lumivane-Output-Name";
+constexpr char kFirstSoundHeader[] = "Lumivane-First-Sound-Movie";
+// In an answer: how many sound movie numbers the conversion took.
+constexpr char kSoundMoviesHeader[] = "Lumivane-Sound-Movies";
 
 std::string NewRequestId() {
     static std::mutex mutex;
@@ -253,6 +260,13 @@ struct ConversionService::Impl {
             return nullptr;
         }
         UploadForm form(folder.deckFolder(), settings.maxUploadBytes);
+        DeckTask::Naming naming;
+        std::string namingError;
+        if (!ReadNaming(req, form, naming, namingError)) {
+            Discard(req, reader);
+            Finish(res, RequestOutcome::BadRequest, namingError);
+            return nullptr;
+        }
         const bool read = reader(
             [&form](const httplib::MultipartFormData& part) {
                 return form.Part(part.name, part.filename);
@@ -297,6 +311,7 @@ struct ConversionService::Impl {
             return nullptr;
         }
         auto task = std::make_shared<DeckTask>(form.deckPath(), folder.path(), conversion);
+        task->SetNaming(naming);
         switch (pool.Submit(task)) {
             case WorkerPool::Admission::Full:
                 res.set_header("Retry-After", std::to_string(pool.RetryAfterSeconds()));
@@ -310,6 +325,38 @@ struct ConversionService::Impl {
                 break;
         }
         return task;
+    }
+
+    // The names a client chose itself (lumivane-convert --server names each deck's
+    // outputs as its own run would): Lumivane-Deck-Name, the deck's file name, and
+    // Lumivane-Output-Name, the base name of the outputs, percent-encoded; and
+    // Lumivane-First-Sound-Movie, the number of the deck's first sound movie.
+    static bool ReadNaming(const httplib::Request& req, UploadForm& form,
+                           DeckTask::Naming& naming, std::string& error) {
+        if (req.has_header(kDeckNameHeader)) {
+            std::string name =
+                ClientChosenName(req.get_header_value(kDeckNameHeader), true, error);
+            if (name.empty())
+                return false;
+            form.KeepName(std::move(name));
+        }
+        if (req.has_header(kOutputNameHeader)) {
+            naming.outputName =
+                ClientChosenName(req.get_header_value(kOutputNameHeader), false, error);
+            if (naming.outputName.empty())
+                return false;
+        }
+        if (req.has_header(kFirstSoundHeader)) {
+            const std::string text = req.get_header_value(kFirstSoundHeader);
+            const bool digits = !text.empty() && text.size() <= 6 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            naming.firstSoundMovie = digits ? std::stoi(text) : 0;
+            if (naming.firstSoundMovie < 1 || naming.firstSoundMovie > 9999) {
+                error = std::string(kFirstSoundHeader) + " must be a number 1..9999";
+                return false;
+            }
+        }
+        return true;
     }
 
     void Convert(const httplib::Request& req, httplib::Response& res,
@@ -330,6 +377,7 @@ struct ConversionService::Impl {
             metrics.Converted(status.end.seconds);
         if (status.end.outcome != RequestOutcome::Converted)
             return Finish(res, status.end.outcome, status.end.message);
+        res.set_header(kSoundMoviesHeader, std::to_string(status.end.soundMovies));
         SendArchive(res, folder, task->deckPath());
     }
 

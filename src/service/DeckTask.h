@@ -25,12 +25,22 @@ public:
     const std::string& requestFolder() const { return requestFolder_; }
     const ConversionSettings& settings() const { return settings_; }
 
+    // How the client names the outputs ("": after the deck) and the first sound movie
+    // number, as its own run of several decks would.
+    struct Naming {
+        std::string outputName;
+        int firstSoundMovie = 1;
+    };
+    void SetNaming(Naming naming) { naming_ = std::move(naming); }
+    const Naming& naming() const { return naming_; }
+
     // How the conversion ended, once Done: the outcome, and for a failure the
     // converter's one-line message.
     struct End {
         RequestOutcome outcome = RequestOutcome::Failed;
         std::string message;
         double seconds = 0;  // on the worker
+        int soundMovies = 0;  // sound movie numbers the conversion took
     };
 
     // What a request or a status answer shows.
@@ -71,6 +81,7 @@ private:
     const std::string deckPath_;
     const std::string requestFolder_;
     const ConversionSettings settings_;
+    Naming naming_;
     std::unique_ptr<ProgressCallback> progress_;
 
     mutable std::mutex mutex_;

@@ -12,20 +12,25 @@ namespace lv {
 
 void RunDeck(DeckTask& task, office::OfficeSlot& slot, DeckReports& reports) {
     const auto started = std::chrono::steady_clock::now();
-    const ConversionJob job = MakeConversionJob(task.deckPath(), task.settings());
+    ConversionJob job = MakeConversionJob(task.deckPath(), task.settings());
+    if (!task.naming().outputName.empty())
+        SetBaseName(job, task.naming().outputName);
+    int soundMovies = 0;
     JobOutcome outcome;
     std::optional<office::ErrorCode> refusal;
     {
         auto listening = reports.Listen(task);
         office::OpenRefusalWatch refusals;
-        SoundMovieNumbering numbering;
+        SoundMovieNumbering numbering(task.naming().firstSoundMovie);
         outcome = ConvertDeck(job, task.progress(),
                               CancellableOffice(slot.Factory(), task.progress().cancellation()));
+        soundMovies = numbering.used();
         refusal = refusals.refusal();
     }
     slot.DeckEnded(outcome == JobOutcome::Converted);
 
     DeckTask::End end;
+    end.soundMovies = soundMovies;
     end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (outcome == JobOutcome::Converted) {
         end.outcome = RequestOutcome::Converted;

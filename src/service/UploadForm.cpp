@@ -57,7 +57,7 @@ bool UploadForm::Part(const std::string& name, const std::string& fileName) {
     if (fileName.empty())
         return Stop(400, "the field 'file' must be a file sent with its name");
     std::string error;
-    const std::string clean = CleanUploadName(fileName, error);
+    const std::string clean = keptName_.empty() ? CleanUploadName(fileName, error) : keptName_;
     if (clean.empty())
         return Stop(400, error);
     const std::string path = deckFolder_ + "/" + clean;

@@ -21,6 +21,10 @@ public:
     UploadForm(const UploadForm&) = delete;
     UploadForm& operator=(const UploadForm&) = delete;
 
+    // The deck is stored as `name` (checked already, see ClientChosenName) instead of
+    // the cleaned name it was sent with.
+    void KeepName(std::string name) { keptName_ = std::move(name); }
+
     // A part begins: its field name and the file name it was sent with ("" for none).
     // Both return true: the library is to go on reading.
     bool Part(const std::string& name, const std::string& fileName);
@@ -42,6 +46,7 @@ private:
     bool Stop(int status, std::string message);
 
     std::string deckFolder_;
+    std::string keptName_;
     uint64_t maxDeckBytes_;
     int parts_ = 0;
     bool inDeck_ = false;

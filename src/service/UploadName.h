@@ -13,4 +13,11 @@ namespace lv {
 // `error` otherwise.
 std::string CleanUploadName(const std::string& sent, std::string& error);
 
+// A name a client chose itself, sent percent-encoded in a header (lumivane-convert
+// --server names each deck's outputs as its own run would, in any script): decoded, it
+// must be one path component of at most 255 bytes, valid UTF-8 without control
+// characters, not "." or "..", and with `deckExtension` end in a presentation's
+// extension (any case, kept as sent). Returns "" with the reason in `error` otherwise.
+std::string ClientChosenName(const std::string& header, bool deckExtension, std::string& error);
+
 }  // namespace lv
