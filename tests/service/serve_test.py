@@ -189,6 +189,17 @@ def converter_files(name, args):
         shutil.rmtree(root)
 
 
+def tree(folder):
+    """Every file under `folder`: relative path → bytes."""
+    files = {}
+    for parent, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(parent, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, folder)] = f.read()
+    return files
+
+
 def raw_request(port, head_and_body, close_after):
     """Sends bytes on a raw connection and closes it: the client that goes away."""
     with socket.create_connection(("127.0.0.1", port), timeout=10) as s:
@@ -464,6 +475,55 @@ class ServeTest(unittest.TestCase):
             start("fixture.pptx")
         finally:
             service.stop(self)
+
+    def test_convert_through_services(self):
+        """lumivane-convert --server writes what a local run writes: the same files and
+        names (a later deck of the same name is NAME-2; sound movies numbered across the
+        run in list order), the same exit status; a URL where nothing listens is passed
+        over."""
+        root = tempfile.mkdtemp(prefix="lvremote-test-")
+        services = [Service("--workers", "1"), Service("--workers", "1")]
+        try:
+            for folder in "ab":
+                os.mkdir(os.path.join(root, folder))
+            names = [("a", "sound-builds.pptx"), ("a", "fixture.pptx"), ("b", "sound-builds.pptx"),
+                     ("a", "sound-mp3.pptx"), ("b", "fixture.odp"), ("a", "not-a-presentation.ppt")]
+            decks = []
+            for folder, name in names:
+                decks.append(os.path.join(root, folder, name))
+                shutil.copy(os.path.join(DECKS, name), decks[-1])
+            for service in services:
+                service.wait_ready()
+            urls = ",".join([f"http://127.0.0.1:{free_port()}"] +
+                            [f"http://127.0.0.1:{s.port}" for s in services])
+            env = dict(os.environ, TMPDIR=root, HOME=root)
+
+            def run(out, *args):
+                return subprocess.run([CONVERT, "--defaults", "--output-dir", os.path.join(root, out),
+                                       *args, *decks], env=env, capture_output=True, timeout=300)
+
+            for options in (["--keep-animations", "--player-page"], ["--split", "--size", "320x240"]):
+                with self.subTest(options=options):
+                    tag = options[0].strip("-")
+                    local = run("local-" + tag, *options)
+                    remote = run("remote-" + tag, *options, "--server", urls, "--jobs", "3")
+                    self.assertEqual(local.returncode, 1, local.stderr.decode())
+                    self.assertEqual(remote.returncode, 1, remote.stderr.decode())
+                    self.assertIn("not a presentation", remote.stderr.decode())
+                    self.assertIn('named "sound-builds-2"', remote.stderr.decode())
+                    self.assertIn(b"5 of 6 decks converted", remote.stdout)
+                    expected = tree(os.path.join(root, "local-" + tag))
+                    self.assertEqual(tree(os.path.join(root, "remote-" + tag)), expected)
+            # The third sound movie of the run is the fourth deck's.
+            self.assertIn("sound-mp3._snd0003.swf", os.listdir(os.path.join(root, "local-keep-animations")))
+            # Bad usage is refused before anything is sent.
+            bad = run("bad", "--server", "ftp://example")
+            self.assertEqual(bad.returncode, 2)
+            self.assertIn("--server", bad.stderr.decode())
+        finally:
+            for service in services:
+                service.stop(self)
+            shutil.rmtree(root)
 
     def test_sigterm_drains(self):
         service = Service("--workers", "1", "--grace", "1")
