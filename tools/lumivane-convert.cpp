@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/ConvertOptions.h"
 #include "TerminalProgress.h"
 #include "core/ConvertAll.h"
+#include "core/ConvertOptions.h"
 #include "core/OpenFolder.h"
 #include "core/OpenWebPage.h"
 #include "core/PreviewServer.h"

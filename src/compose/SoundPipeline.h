@@ -27,9 +27,9 @@ bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath);
 int NextSoundMovieNumber();
 
 // While one lives on a thread, the sound movies made on that thread are numbered 1, 2,
-// 3, ... (or from another first number) of their own instead of by the process's count: a service that answers each
-// deck on its own numbers an answer's sound movies as a run of that deck alone does,
-// whatever it converted before. Numberings nest; the innermost one counts.
+// 3, ... (or from another first number) of their own instead of by the process's count: a service
+// that answers each deck on its own numbers an answer's sound movies as a run of that deck alone
+// does, whatever it converted before. Numberings nest; the innermost one counts.
 class SoundMovieNumbering {
 public:
     // The first sound movie made within it gets number `first`.

@@ -70,9 +70,9 @@ std::string ParseServiceUrls(const std::string& text, std::vector<std::string>& 
         const size_t scheme = url.find("://");
         const std::string name = scheme == std::string::npos ? "" : url.substr(0, scheme);
         const std::string host = scheme == std::string::npos ? "" : url.substr(scheme + 3);
-        const bool allowed =
-            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                   "0123456789.-:[]") == std::string::npos;
+        const bool allowed = host.find_first_not_of(
+                                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                 "0123456789.-:[]") == std::string::npos;
         if ((name != "http" && name != "https") || host.empty() || host[0] == ':' || !allowed)
             return "use http://HOST:PORT, several separated by commas";
         urls.push_back(url);
@@ -310,8 +310,9 @@ std::vector<std::pair<std::string, std::string>> ConversionFields(const Conversi
     };
     if (s.ControlType < 0 || s.ControlType > 3 || s.AutoplayMode < 0 || s.AutoplayMode > 2 ||
         (s.ControlType != 0 && s.AutoplayMode != 0)) {
-        error = "the stored navigation style and autoplay cannot be asked of a service "
-                "together; give --navigation or --autoplay";
+        error =
+            "the stored navigation style and autoplay cannot be asked of a service "
+            "together; give --navigation or --autoplay";
         return {};
     }
     flag("split", s.SplitPPT != 0);

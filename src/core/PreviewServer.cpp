@@ -95,7 +95,7 @@ void Index(const std::string& root, httplib::Response& res) {
         body += "<ul>\n";
     for (const std::string& page : pages) {
         body += "<li><a href=\"" + EscapeHtml(PercentEncodeUrlPath(page)) + "\">" +
-                       EscapeHtml(page) + "</a></li>\n";
+                EscapeHtml(page) + "</a></li>\n";
     }
     if (!pages.empty())
         body += "</ul>\n";

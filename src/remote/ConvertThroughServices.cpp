@@ -127,8 +127,8 @@ public:
 
     ConversionSummary Go() {
         std::vector<std::thread> threads;
-        const int count = std::max(1, std::min<int>(hooks_.parallelRequests,
-                                                     static_cast<int>(decks_.size())));
+        const int count =
+            std::max(1, std::min<int>(hooks_.parallelRequests, static_cast<int>(decks_.size())));
         for (int i = 0; i < count; ++i)
             threads.emplace_back([this] { Work(); });
         std::thread watcher([this] { Watch(); });
@@ -205,8 +205,7 @@ private:
     // Sends one deck until a service answers it for good, the retries run out or a stop
     // is asked; fills `answer`.
     void Convert(size_t index, const ConversionJob& job, int firstSoundMovie,
-                 std::map<std::string, std::unique_ptr<httplib::Client>>& clients,
-                 Deck& answer) {
+                 std::map<std::string, std::unique_ptr<httplib::Client>>& clients, Deck& answer) {
         std::string deckBytes;
         {
             std::ifstream in(job.sourcePath, std::ios::binary);
@@ -278,7 +277,8 @@ private:
             if (attempt == hooks_.retries)
                 break;
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait_for(lock, std::chrono::duration<double>(wait), [this] { return stopped_; });
+            changed_.wait_for(lock, std::chrono::duration<double>(wait),
+                              [this] { return stopped_; });
             pause = std::min(pause * 2, 8.0);
         }
         if (Stopping() || stopped_) {

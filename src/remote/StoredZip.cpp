@@ -8,7 +8,8 @@ namespace lv {
 namespace {
 
 uint32_t Read16(const std::string& data, size_t at) {
-    return static_cast<uint8_t>(data[at]) | static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 8;
+    return static_cast<uint8_t>(data[at]) |
+           static_cast<uint32_t>(static_cast<uint8_t>(data[at + 1])) << 8;
 }
 
 uint32_t Read32(const std::string& data, size_t at) {
@@ -31,10 +32,7 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
-}  // namespace
-
-bool ReadStoredZip(const std::string& archive, std::vector<ZipEntry>& entries, std::string& error) {
-    entries.clear();
+bool ReadEntries(const std::string& archive, std::vector<ZipEntry>& entries, std::string& error) {
     error = "the answer is not a ZIP archive this program reads";
     // The end record: 22 bytes and a comment of at most 65535.
     if (archive.size() < 22)
@@ -80,13 +78,14 @@ bool ReadStoredZip(const std::string& archive, std::vector<ZipEntry>& entries, s
         }
         if (local + 30 > archive.size() || Read32(archive, local) != 0x04034b50)
             return false;
-        const uint64_t data = local + 30 + Read16(archive, local + 26) + Read16(archive, local + 28);
+        const uint64_t data =
+            local + 30 + Read16(archive, local + 26) + Read16(archive, local + 28);
         if (data + size > archive.size())
             return false;
         ZipEntry entry{std::move(name), archive.substr(data, size)};
-        const uLong sum = crc32(crc32(0L, Z_NULL, 0),
-                                reinterpret_cast<const Bytef*>(entry.bytes.data()),
-                                static_cast<uInt>(entry.bytes.size()));
+        const uLong sum =
+            crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(entry.bytes.data()),
+                  static_cast<uInt>(entry.bytes.size()));
         if (sum != crc) {
             error = "the answer's file " + entry.name + " is damaged (checksum)";
             return false;
@@ -95,6 +94,16 @@ bool ReadStoredZip(const std::string& archive, std::vector<ZipEntry>& entries, s
     }
     error.clear();
     return true;
+}
+
+}  // namespace
+
+bool ReadStoredZip(const std::string& archive, std::vector<ZipEntry>& entries, std::string& error) {
+    entries.clear();
+    if (ReadEntries(archive, entries, error))
+        return true;
+    entries.clear();
+    return false;
 }
 
 }  // namespace lv

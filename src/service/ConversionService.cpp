@@ -133,18 +133,14 @@ struct ConversionService::Impl {
         server.Post("/jobs",
                     [this](const httplib::Request& req, httplib::Response& res,
                            const httplib::ContentReader& reader) { StartJob(req, res, reader); });
-        server.Get(R"(/jobs/([^/]+))",
-                   [this](const httplib::Request& req, httplib::Response& res) {
-                       JobState(req, res);
-                   });
-        server.Get(R"(/jobs/([^/]+)/result)",
-                   [this](const httplib::Request& req, httplib::Response& res) {
-                       JobResult(req, res);
-                   });
-        server.Delete(R"(/jobs/([^/]+))",
-                      [this](const httplib::Request& req, httplib::Response& res) {
-                          RemoveJob(req, res);
-                      });
+        server.Get(R"(/jobs/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            JobState(req, res);
+        });
+        server.Get(
+            R"(/jobs/([^/]+)/result)",
+            [this](const httplib::Request& req, httplib::Response& res) { JobResult(req, res); });
+        server.Delete(R"(/jobs/([^/]+))", [this](const httplib::Request& req,
+                                                 httplib::Response& res) { RemoveJob(req, res); });
         server.set_error_handler(httplib::Server::HandlerWithResponse(
             [this](const httplib::Request&, httplib::Response& res) {
                 if (!res.body.empty() || res.content_provider_)
@@ -331,11 +327,10 @@ struct ConversionService::Impl {
     // outputs as its own run would): Lumivane-Deck-Name, the deck's file name, and
     // Lumivane-Output-Name, the base name of the outputs, percent-encoded; and
     // Lumivane-First-Sound-Movie, the number of the deck's first sound movie.
-    static bool ReadNaming(const httplib::Request& req, UploadForm& form,
-                           DeckTask::Naming& naming, std::string& error) {
+    static bool ReadNaming(const httplib::Request& req, UploadForm& form, DeckTask::Naming& naming,
+                           std::string& error) {
         if (req.has_header(kDeckNameHeader)) {
-            std::string name =
-                ClientChosenName(req.get_header_value(kDeckNameHeader), true, error);
+            std::string name = ClientChosenName(req.get_header_value(kDeckNameHeader), true, error);
             if (name.empty())
                 return false;
             form.KeepName(std::move(name));
@@ -395,8 +390,8 @@ struct ConversionService::Impl {
         t_record.outcome = "queued";
         res.set_header("Location", "/jobs/" + id);
         AnswerJson(res, 202,
-                   "{\"id\": " + JsonString(id) + ", \"state\": \"queued\", \"location\": " +
-                       JsonString("/jobs/" + id) + "}");
+                   "{\"id\": " + JsonString(id) +
+                       ", \"state\": \"queued\", \"location\": " + JsonString("/jobs/" + id) + "}");
     }
 
     // GET /jobs/ID: where the job is, as JSON.
@@ -407,7 +402,8 @@ struct ConversionService::Impl {
             return AnswerError(res, 404, "no such job (it may have been removed or expired)");
         const DeckTask::Status& status = job->status;
         std::string state = "queued";
-        if (status.state == TaskState::Running || (status.state == TaskState::Done && !job->finished))
+        if (status.state == TaskState::Running ||
+            (status.state == TaskState::Done && !job->finished))
             state = "running";
         else if (job->finished)
             state = status.end.outcome == RequestOutcome::Converted && job->failure.empty()
@@ -464,9 +460,9 @@ struct ConversionService::Impl {
         bool wasRunning = false;
         if (!jobs.Remove(req.matches[1], wasRunning))
             return AnswerError(res, 404, "no such job (it may have been removed or expired)");
-        AnswerJson(res, 200,
-                   std::string("{\"state\": ") + (wasRunning ? "\"cancelled\"" : "\"removed\"") +
-                       "}");
+        AnswerJson(
+            res, 200,
+            std::string("{\"state\": ") + (wasRunning ? "\"cancelled\"" : "\"removed\"") + "}");
     }
 
     // Answers the outputs as a ZIP, streamed from a file in the request's folder, which

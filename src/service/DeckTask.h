@@ -39,7 +39,7 @@ public:
     struct End {
         RequestOutcome outcome = RequestOutcome::Failed;
         std::string message;
-        double seconds = 0;  // on the worker
+        double seconds = 0;   // on the worker
         int soundMovies = 0;  // sound movie numbers the conversion took
     };
 

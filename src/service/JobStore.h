@@ -40,7 +40,7 @@ public:
     // What GET /jobs/ID shows.
     struct View {
         DeckTask::Status status;
-        bool finished = false;  // done and its result (or failure) recorded
+        bool finished = false;   // done and its result (or failure) recorded
         std::string resultPath;  // the ZIP, once finished and converted
         std::string resultName;  // "talk.zip"
         std::string failure;     // why a converted deck has no result after all

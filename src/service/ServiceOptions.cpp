@@ -124,9 +124,10 @@ std::optional<ServiceOptions> ParseServiceOptions(const std::vector<std::string>
                         options.keepResultsSeconds);
         } else if (name == "--instance") {
             ok = takeValue("a name");
-            if (ok && (value.empty() || value.size() > 63 ||
-                       value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                               "0123456789-") != std::string::npos)) {
+            if (ok &&
+                (value.empty() || value.size() > 63 ||
+                 value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                         "0123456789-") != std::string::npos)) {
                 error = "invalid value '" + value +
                         "' for --instance: use 1 to 63 letters, digits and '-'";
                 ok = false;

@@ -1,5 +1,6 @@
-// The service's parts that read outside input: the upload's name, the form's options
-// (read with the converter's own table), the bearer token, and the ZIP of the outputs.
+// The service's parts that read outside input: the upload's name and the names a client
+// chose, the form's options (read with the converter's own table, and as the converter
+// sends them), the bearer token, and the ZIP of the outputs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "TestEnvironment.h"
+#include "core/ConvertOptions.h"
 #include "service/BearerToken.h"
 #include "service/ConversionForm.h"
 #include "service/JsonText.h"
@@ -44,6 +46,71 @@ TEST(UploadNameTest, OnlyACleanBaseNameWithADecksExtensionIsKept) {
     std::string error;
     std::string longName = CleanUploadName(std::string(300, 'a') + ".pps", error);
     EXPECT_EQ(longName, std::string(100, 'a') + ".pps");
+}
+
+TEST(UploadNameTest, AClientsChosenNameIsOneFileName) {
+    struct Case {
+        const char* header;
+        bool deck;
+        const char* name;  // "" when refused
+    };
+    const Case cases[] = {
+        {"talk-2", false, "talk-2"},
+        {"Caf%C3%A9%20talk.PPTX", true, "Café talk.PPTX"},
+        {"%E6%BC%94%E7%A4%BA", false, "演示"},
+        {"talk.txt", true, ""},
+        {"..", false, ""},
+        {"%2E%2E", false, ""},
+        {"a%2Fb", false, ""},
+        {"a/b", false, ""},
+        {"a%00b", false, ""},
+        {"a%0Ab", false, ""},
+        {"%C3", false, ""},       // cut UTF-8
+        {"%C0%AF", false, ""},    // an overlong "/"
+        {"%ED%A0%80", false, ""},  // a surrogate
+        {"%zz", false, ""},
+        {"%4", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ClientChosenName(c.header, c.deck, error), c.name) << c.header;
+        EXPECT_EQ(error.empty(), *c.name != '\0') << c.header;
+    }
+    std::string error;
+    EXPECT_EQ(ClientChosenName(std::string(255, 'a'), false, error), std::string(255, 'a'));
+    EXPECT_EQ(ClientChosenName(std::string(256, 'a'), false, error), "");
+}
+
+// What lumivane-convert --server sends for its settings makes the service convert with
+// those settings.
+TEST(ConversionFormTest, TheConvertersSettingsAsFieldsGiveTheSameSettings) {
+    std::vector<ConversionSettings> cases(5);
+    cases[1].SplitPPT = 1, cases[1].GenHTML = 0, cases[1].PlayerPage = 1, cases[1].NoPrint = 1;
+    cases[2].AutoplayMode = 2, cases[2].ControlType = 0, cases[2].Width = 320, cases[2].Height = 200;
+    cases[3].BgColor = 0x00336699, cases[3].JpgQlt = 0, cases[3].ControlType = 3;
+    cases[4].KeepAnimations = 1, cases[4].BlankEnd = 1, cases[4].ControlType = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string error;
+        const auto fields = ConversionFields(cases[i], error);
+        ASSERT_EQ(error, "");
+        ConvertOptions options;
+        ASSERT_TRUE(ReadConversionForm(fields, options, error)) << error;
+        ConversionSettings got = FormSettings(options, "", error);
+        ASSERT_EQ(error, "");
+        ConversionSettings want = cases[i];
+        want.OutputDir = "";
+        want.OpenDest = got.OpenDest;
+        want.RestartAfter = got.RestartAfter;
+        EXPECT_TRUE(got == want);
+    }
+    // A navigation style together with autoplay cannot be asked of a service.
+    ConversionSettings both;
+    both.AutoplayMode = 1;
+    std::string error;
+    EXPECT_TRUE(ConversionFields(both, error).empty());
+    EXPECT_NE(error.find("--navigation or --autoplay"), std::string::npos);
 }
 
 TEST(ConversionFormTest, FieldsAreTheConvertersConversionOptions) {
