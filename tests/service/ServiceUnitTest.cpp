@@ -127,7 +127,7 @@ TEST(ConversionFormTest, FieldsAreTheConvertersConversionOptions) {
         {{{"output-dir", "/tmp"}}, "the field 'output-dir' is an option of a converter's run"},
         {{{"preview", "1"}}, "the field 'preview' is an option of a converter's run"},
         {{{"jobs", "2"}}, "the field 'jobs' is an option of a converter's run"},
-        {{{"server", "http://x"}}, "unknown field 'server'"},
+        {{{"server", "http://x"}}, "the field 'server' is an option of a converter's run"},
         {{{"--split", ""}}, "unknown field '--split'"},
         {{{"j", "2"}}, "unknown field 'j'"},
         {{{"quality", "5"}, {"quality", "5"}}, "the field 'quality' is given twice"},
