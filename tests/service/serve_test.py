@@ -401,6 +401,8 @@ class ServeTest(unittest.TestCase):
         """The asynchronous API: a job's progress and result, a cancel, a removed result,
         an expired one, a failed one, unknown IDs."""
         keep = 4
+        # Made first: within the keeping time there is no room for a converter's run.
+        expected = converter_files("fixture.pptx", [])
         service = Service("--workers", "1", "--keep-results", str(keep), "--instance", "node-7")
 
         def start(name, fields=()):
@@ -448,7 +450,7 @@ class ServeTest(unittest.TestCase):
             status, headers, body = service.request("GET", quick + "/result")
             self.assertEqual(status, 200)
             self.assertEqual(headers["Content-Type"], "application/zip")
-            self.assertEqual(zip_files(body), converter_files("fixture.pptx", []))
+            self.assertEqual(zip_files(body), expected)
             # A removed result is gone at once.
             status, _, answer = service.request("DELETE", quick)
             self.assertEqual((status, json.loads(answer)), (200, {"state": "removed"}))
