@@ -14,7 +14,8 @@ namespace lv {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Zip(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+std::string Zip(const std::string& dir,
+                const std::vector<std::pair<std::string, std::string>>& files) {
     fs::remove_all(dir + "/out");
     fs::remove(dir + "/a.zip");
     for (const auto& [name, bytes] : files) {
@@ -57,7 +58,7 @@ TEST(StoredZipTest, RefusesWhatCouldHarm) {
     std::string damaged = Zip(dir, {{"a.swf", "data"}});
     damaged[damaged.find("data")] = 'D';
     std::string compressed = Zip(dir, {{"a.swf", "data"}});
-    compressed[8] = 8;  // deflated, in the local header
+    compressed[8] = 8;                                   // deflated, in the local header
     compressed[compressed.find("PK\x01\x02") + 10] = 8;  // and in the directory
     const Case cases[] = {
         {"parent", renamed("../evil"), "leads out"},

@@ -65,8 +65,8 @@ TEST(UploadNameTest, AClientsChosenNameIsOneFileName) {
         {"a/b", false, ""},
         {"a%00b", false, ""},
         {"a%0Ab", false, ""},
-        {"%C3", false, ""},       // cut UTF-8
-        {"%C0%AF", false, ""},    // an overlong "/"
+        {"%C3", false, ""},        // cut UTF-8
+        {"%C0%AF", false, ""},     // an overlong "/"
         {"%ED%A0%80", false, ""},  // a surrogate
         {"%zz", false, ""},
         {"%4", false, ""},
@@ -87,7 +87,8 @@ TEST(UploadNameTest, AClientsChosenNameIsOneFileName) {
 TEST(ConversionFormTest, TheConvertersSettingsAsFieldsGiveTheSameSettings) {
     std::vector<ConversionSettings> cases(5);
     cases[1].SplitPPT = 1, cases[1].GenHTML = 0, cases[1].PlayerPage = 1, cases[1].NoPrint = 1;
-    cases[2].AutoplayMode = 2, cases[2].ControlType = 0, cases[2].Width = 320, cases[2].Height = 200;
+    cases[2].AutoplayMode = 2, cases[2].ControlType = 0, cases[2].Width = 320,
+    cases[2].Height = 200;
     cases[3].BgColor = 0x00336699, cases[3].JpgQlt = 0, cases[3].ControlType = 3;
     cases[4].KeepAnimations = 1, cases[4].BlankEnd = 1, cases[4].ControlType = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
