@@ -17,9 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "ConvertOptions.h"
 #include "TerminalProgress.h"
 #include "core/ConvertAll.h"
+#include "core/ConvertOptions.h"
+#include "core/OpenFolder.h"
 #include "core/OpenWebPage.h"
 #include "core/PreviewServer.h"
 #include "core/RemoveTempFolder.h"
@@ -29,6 +30,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/LiveTempPaths.h"
 #include "platform/Report.h"
+#include "remote/ConvertThroughServices.h"
 
 namespace {
 
@@ -256,7 +258,20 @@ int main(int argc, char** argv) {
     hooks.stopRequested = Interrupted;
     hooks.parallelJobs = options->jobs;
     hooks.officeMemoryLimitMiB = options->officeMemoryLimitMiB;
-    lv::ConversionSummary summary = lv::ConvertAll(files, settings, hooks);
+    lv::ConversionSummary summary;
+    if (options->servers.empty()) {
+        summary = lv::ConvertAll(files, settings, hooks);
+    } else {
+        lv::RemoteHooks remote;
+        remote.services = options->servers;
+        remote.parallelRequests = options->jobs;
+        remote.makeProgress = hooks.makeProgress;
+        remote.jobFinished = hooks.jobFinished;
+        remote.stopRequested = hooks.stopRequested;
+        summary = lv::ConvertThroughServices(files, settings, remote);
+        if (settings.OpenDest)
+            lv::OpenFolder(settings.OutputDir);
+    }
     progress.Finish();
 
     const int total = static_cast<int>(files.size());

@@ -24,7 +24,29 @@ bool EncodeWaveToMp3(const std::string& wavPath, const std::string& mp3Path);
 bool WriteSoundMovie(const std::string& mp3Path, const std::string& swfPath, bool loop = false);
 
 // The next sound movie number: 1, 2, 3, ... for the life of the process, across every
-// presentation, also when several conversions run at once.
+// presentation, also when several conversions run at once; within a SoundMovieNumbering
+// on this thread, that numbering's next number instead.
 int NextSoundMovieNumber();
+
+// While one lives on a thread, the sound movies made on that thread are numbered 1, 2,
+// 3, ... (or from another first number) of their own instead of by the process's count: a service
+// that answers each deck on its own numbers an answer's sound movies as a run of that deck alone
+// does, whatever it converted before. Numberings nest; the innermost one counts.
+class SoundMovieNumbering {
+public:
+    // The first sound movie made within it gets number `first`.
+    explicit SoundMovieNumbering(int first = 1);
+    ~SoundMovieNumbering();
+    // How many numbers it gave.
+    int used() const { return last_ - first_ + 1; }
+    SoundMovieNumbering(const SoundMovieNumbering&) = delete;
+    SoundMovieNumbering& operator=(const SoundMovieNumbering&) = delete;
+
+private:
+    friend int NextSoundMovieNumber();
+    int first_;
+    int last_;
+    SoundMovieNumbering* outer_;
+};
 
 }  // namespace lv

@@ -4,8 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ConvertKeepingAnimations.h"
-#include "core/ConvertSlideImages.h"
+#include "core/ConvertDeck.h"
 #include "core/OpenFolder.h"
 #include "core/ParallelJobs.h"
 #include "core/UniqueOutputNames.h"
@@ -22,25 +21,16 @@ struct SilentProgress : ProgressCallback {
 
 JobOutcome ConvertJob(const ConversionJob& job, const std::string& renamed,
                       const ConversionHooks& hooks, const office::ApplicationFactory& startOffice) {
-    ReportScope scope(job.sourcePath);
-    if (!renamed.empty())
+    if (!renamed.empty()) {
+        ReportScope scope(job.sourcePath);
         ReportError(renamed, ReportKind::Warning);
+    }
     std::unique_ptr<ProgressCallback> progress;
     if (hooks.makeProgress)
         progress = hooks.makeProgress(job);
     if (!progress)
         progress = std::make_unique<SilentProgress>();
-
-    JobOutcome outcome;
-    if (job.KeepAnimations) {
-        outcome = ConvertKeepingAnimations(job, *progress, startOffice);
-    } else {
-        outcome = ConvertSlideImages(job, *progress, startOffice);
-    }
-    // Any error reported on the way (a page that could not be written, a temporary
-    // folder that would not go) fails the deck, whatever the engine returned.
-    if (outcome == JobOutcome::Converted && scope.failed())
-        outcome = JobOutcome::Failed;
+    JobOutcome outcome = ConvertDeck(job, *progress, startOffice);
     progress.reset();  // the window goes (and the main window comes back) before the next job
     return outcome;
 }

@@ -159,7 +159,9 @@ JobOutcome RunStages(const ConversionJob& job, ProgressCallback& progress,
     if (!exported)
         return JobOutcome::Failed;
 
-    if (!progress.Report(kProgressStep, "Converting\n" + job.sourcePath, 0))
+    // The step's number, which a display ignores, tells a listener the slide count.
+    if (!progress.Report(kProgressStep, "Converting\n" + job.sourcePath,
+                         static_cast<int>(session.metafilePaths.size())))
         return JobOutcome::Cancelled;
     SlideImageList images;
     if (!EncodeSlideImages(session, job.JpgQlt, job.Width, job.Height, images))

@@ -1,23 +1,16 @@
 #include "core/PreviewServer.h"
 
-#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/sendfile.h>
-#include <sys/socket.h>
+#include <httplib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -29,50 +22,17 @@ struct PreviewServer::State {
     std::string folder;  // as given
     std::string root;    // its real path, without links
     int port = 0;
-    int listenFd = -1;
-    int stopPipe[2] = {-1, -1};
-    std::thread acceptThread;
-    std::mutex mutex;
-    std::condition_variable idle;
-    std::set<int> connections;
-    bool stopping = false;
+    httplib::Server server;
+    std::thread thread;
 };
 
 namespace {
 
-constexpr size_t kMaxRequestHead = 16 * 1024;
-constexpr size_t kMaxConnections = 64;
+constexpr int kConnectionThreads = 8;
 
-struct Answer {
-    int status = 200;
-    std::string reason = "OK";
-    std::string type;
-    std::string body;  // a generated answer
-    int fileFd = -1;   // or a file to send
-    off_t fileSize = 0;
-    std::string allow;  // the Allow header of a 405
-};
-
-Answer Refuse(int status, const char* reason, const std::string& why) {
-    Answer answer;
-    answer.status = status;
-    answer.reason = reason;
-    answer.type = "text/plain; charset=utf-8";
-    answer.body = why + "\n";
-    return answer;
-}
-
-bool WriteAll(int fd, const char* p, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+void Refuse(httplib::Response& res, int status, const std::string& why) {
+    res.status = status;
+    res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
 int HexValue(char c) {
@@ -112,16 +72,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Trim(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return "";
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
-}
-
 // The folder's player pages as links.
-Answer Index(const std::string& root) {
+void Index(const std::string& root, httplib::Response& res) {
     std::vector<std::string> pages;
     if (DIR* dir = ::opendir(root.c_str())) {
         while (dirent* entry = ::readdir(dir)) {
@@ -134,185 +86,86 @@ Answer Index(const std::string& root) {
         ::closedir(dir);
     }
     std::sort(pages.begin(), pages.end());
-    Answer answer;
-    answer.type = "text/html; charset=utf-8";
-    answer.body =
+    std::string body =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Lumivane preview"
         "</title>\n</head>\n<body>\n<h1>Player pages</h1>\n";
     if (pages.empty())
-        answer.body += "<p>This folder holds no player page yet.</p>\n";
+        body += "<p>This folder holds no player page yet.</p>\n";
     else
-        answer.body += "<ul>\n";
+        body += "<ul>\n";
     for (const std::string& page : pages) {
-        answer.body += "<li><a href=\"" + EscapeHtml(PercentEncodeUrlPath(page)) + "\">" +
-                       EscapeHtml(page) + "</a></li>\n";
+        body += "<li><a href=\"" + EscapeHtml(PercentEncodeUrlPath(page)) + "\">" +
+                EscapeHtml(page) + "</a></li>\n";
     }
     if (!pages.empty())
-        answer.body += "</ul>\n";
-    answer.body += "</body>\n</html>\n";
-    return answer;
+        body += "</ul>\n";
+    body += "</body>\n</html>\n";
+    res.set_content(body, "text/html; charset=utf-8");
 }
 
-Answer AnswerRequest(const PreviewServer::State& state, const std::string& head) {
-    const size_t lineEnd = head.find("\r\n");
-    const std::string requestLine = head.substr(0, lineEnd);
-    const size_t sp1 = requestLine.find(' ');
-    const size_t sp2 = requestLine.rfind(' ');
-    if (sp1 == std::string::npos || sp2 == sp1)
-        return Refuse(400, "Bad Request", "Bad request");
-    const std::string method = requestLine.substr(0, sp1);
-    const std::string target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-    const std::string version = requestLine.substr(sp2 + 1);
-    if (version.rfind("HTTP/1.", 0) != 0)
-        return Refuse(400, "Bad Request", "Bad request");
-
+// Answers one request; every request is answered here, before any route.
+void Answer(const PreviewServer::State& state, const httplib::Request& req,
+            httplib::Response& res) {
+    // A reconverted deck must show at once, not from the browser's cache.
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Content-Type-Options", "nosniff");
     // A page of another site that a name resolving to this machine reached (DNS
     // rebinding) must not read the folder: only our own address is answered.
-    size_t at = lineEnd;
-    while (at != std::string::npos && at < head.size()) {
-        size_t next = head.find("\r\n", at + 2);
-        std::string line =
-            head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
-        at = next;
-        size_t colon = line.find(':');
-        if (colon == std::string::npos || Lower(line.substr(0, colon)) != "host")
-            continue;
-        const std::string host = Lower(Trim(line.substr(colon + 1)));
+    if (req.has_header("Host")) {
+        const std::string host = Lower(req.get_header_value("Host"));
         const std::string port = ":" + std::to_string(state.port);
         if (host != "127.0.0.1" + port && host != "localhost" + port)
-            return Refuse(403, "Forbidden", "Forbidden");
+            return Refuse(res, 403, "Forbidden");
     }
-
-    if (method != "GET" && method != "HEAD") {
-        Answer answer = Refuse(405, "Method Not Allowed", "Only GET and HEAD are served");
-        answer.allow = "GET, HEAD";
-        return answer;
+    if (req.method != "GET" && req.method != "HEAD") {
+        res.set_header("Allow", "GET, HEAD");
+        return Refuse(res, 405, "Only GET and HEAD are served");
     }
-    std::string path = target.substr(0, target.find_first_of("?#"));
+    // The target as the client sent it: the library's decoded path hides a malformed
+    // escape and an escaped NUL.
+    const std::string path = req.target.substr(0, req.target.find_first_of("?#"));
     if (path.empty() || path[0] != '/')
-        return Refuse(400, "Bad Request", "Bad request");
+        return Refuse(res, 400, "Bad request");
     std::string decoded;
     if (!PercentDecode(path, decoded))
-        return Refuse(400, "Bad Request", "Bad request");
+        return Refuse(res, 400, "Bad request");
     // No step up, however it was written.
     for (size_t begin = 0; begin <= decoded.size();) {
         size_t end = decoded.find('/', begin);
         if (end == std::string::npos)
             end = decoded.size();
         if (decoded.compare(begin, end - begin, "..") == 0 && end - begin == 2)
-            return Refuse(403, "Forbidden", "Forbidden");
+            return Refuse(res, 403, "Forbidden");
         begin = end + 1;
     }
     if (decoded == "/")
-        return Index(state.root);
+        return Index(state.root, res);
 
     // The file's real place must lie inside the folder (a link may point out).
     const std::string joined = state.root + decoded;
     char real[PATH_MAX];
     if (!::realpath(joined.c_str(), real))
-        return Refuse(404, "Not Found", "Not found");
+        return Refuse(res, 404, "Not found");
     const std::string resolved = real;
     if (resolved != state.root && resolved.compare(0, state.root.size() + 1, state.root + "/") != 0)
-        return Refuse(403, "Forbidden", "Forbidden");
-    int fd = ::open(real, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        return Refuse(res, 403, "Forbidden");
+    const int fd = ::open(real, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        return Refuse(404, "Not Found", "Not found");
+        return Refuse(res, 404, "Not found");
     }
-    Answer answer;
-    answer.type = PreviewContentType(resolved);
-    answer.fileFd = fd;
-    answer.fileSize = st.st_size;
-    return answer;
-}
-
-void Serve(const PreviewServer::State& state, int fd) {
-    timeval timeout{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    timeval sendTimeout{60, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        if (head.size() > kMaxRequestHead) {
-            Answer answer = Refuse(431, "Request Header Fields Too Large", "Request too large");
-            std::string text =
-                "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: "
-                "close\r\nContent-Length: " +
-                std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
-            WriteAll(fd, text.data(), text.size());
-            return;
-        }
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        head.append(buffer, static_cast<size_t>(n));
-    }
-    head.resize(head.find("\r\n\r\n") + 2);
-    const bool headOnly = head.rfind("HEAD ", 0) == 0;
-
-    Answer answer = AnswerRequest(state, head);
-    const off_t length =
-        answer.fileFd >= 0 ? answer.fileSize : static_cast<off_t>(answer.body.size());
-    std::string text = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
-    text += "Content-Type: " + answer.type + "\r\n";
-    text += "Content-Length: " + std::to_string(length) + "\r\n";
-    if (!answer.allow.empty())
-        text += "Allow: " + answer.allow + "\r\n";
-    // A reconverted deck must show at once, not from the browser's cache.
-    text += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
-    text += "Connection: close\r\n\r\n";
-    if (!headOnly && answer.fileFd < 0)
-        text += answer.body;
-    bool ok = WriteAll(fd, text.data(), text.size());
-    if (answer.fileFd >= 0) {
-        off_t offset = 0;
-        while (ok && !headOnly && offset < answer.fileSize) {
-            ssize_t n = ::sendfile(fd, answer.fileFd, &offset,
-                                   static_cast<size_t>(answer.fileSize - offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-        }
-        ::close(answer.fileFd);
-    }
-    ::shutdown(fd, SHUT_WR);
-}
-
-void AcceptLoop(std::shared_ptr<PreviewServer::State> state) {
-    for (;;) {
-        pollfd fds[2] = {{state->listenFd, POLLIN, 0}, {state->stopPipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        int fd = ::accept4(state->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->stopping || state->connections.size() >= kMaxConnections) {
-                ::close(fd);
-                continue;
-            }
-            state->connections.insert(fd);
-        }
-        std::thread([state, fd] {
-            Serve(*state, fd);
-            std::lock_guard<std::mutex> lock(state->mutex);
-            state->connections.erase(fd);
-            ::close(fd);
-            state->idle.notify_all();
-        }).detach();
-    }
+    // Sent from the file opened here, whatever happens to its name meanwhile.
+    res.set_content_provider(
+        static_cast<size_t>(st.st_size), PreviewContentType(resolved),
+        [fd](size_t offset, size_t length, httplib::DataSink& sink) {
+            char buffer[65536];
+            const ssize_t got =
+                ::pread(fd, buffer, std::min(length, sizeof buffer), static_cast<off_t>(offset));
+            return got > 0 && sink.write(buffer, static_cast<size_t>(got));
+        },
+        [fd](bool) { ::close(fd); });
 }
 
 }  // namespace
@@ -361,6 +214,7 @@ bool PreviewServer::Start(const std::string& folder, std::string& error) {
     state->folder = folder;
     char real[PATH_MAX];
     struct stat st;
+    errno = 0;
     if (!::realpath(folder.c_str(), real) || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = "cannot show " + folder + ": " +
                 (errno ? std::strerror(errno) : std::string("not a folder"));
@@ -371,24 +225,26 @@ bool PreviewServer::Start(const std::string& folder, std::string& error) {
         error = "cannot show the whole file system";
         return false;
     }
-    state->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;  // a free port
-    socklen_t size = sizeof address;
-    if (state->listenFd < 0 ||
-        ::bind(state->listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(state->listenFd, 64) != 0 ||
-        ::getsockname(state->listenFd, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-        ::pipe2(state->stopPipe, O_CLOEXEC) != 0) {
+    httplib::Server& server = state->server;
+    server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
+    // One request per connection, and a client that sends nothing is not waited for long.
+    server.set_keep_alive_max_count(1);
+    server.set_read_timeout(std::chrono::seconds(10));
+    server.set_write_timeout(std::chrono::seconds(60));
+    State* raw = state.get();
+    server.set_pre_routing_handler([raw](const httplib::Request& req, httplib::Response& res) {
+        Answer(*raw, req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    state->port = server.bind_to_any_port("127.0.0.1");
+    if (state->port <= 0) {
         error = std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno);
-        if (state->listenFd >= 0)
-            ::close(state->listenFd);
         return false;
     }
-    state->port = ntohs(address.sin_port);
-    state->acceptThread = std::thread(AcceptLoop, state);
+    state->thread = std::thread([raw] { raw->server.listen_after_bind(); });
+    // A Stop that came before the listening began would not end it.
+    for (int i = 0; i < 5000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state_ = std::move(state);
     return true;
 }
@@ -397,21 +253,9 @@ void PreviewServer::Stop() {
     if (!state_)
         return;
     std::shared_ptr<State> state = std::move(state_);
-    {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        state->stopping = true;
-    }
-    char byte = 1;
-    while (::write(state->stopPipe[1], &byte, 1) < 0 && errno == EINTR) {
-    }
-    state->acceptThread.join();
-    ::close(state->listenFd);
-    std::unique_lock<std::mutex> lock(state->mutex);
-    for (int fd : state->connections)
-        ::shutdown(fd, SHUT_RDWR);
-    state->idle.wait(lock, [&] { return state->connections.empty(); });
-    ::close(state->stopPipe[0]);
-    ::close(state->stopPipe[1]);
+    // Closes the listening socket and waits for the connections being served.
+    state->server.stop();
+    state->thread.join();
 }
 
 bool PreviewServer::running() const {

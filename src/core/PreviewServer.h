@@ -11,8 +11,8 @@ namespace lv {
 // on 127.0.0.1 only, at a free port, answers GET and HEAD with the files of the folder
 // and their types (".wasm" as application/wasm), refuses paths that lead out of the
 // folder (".." also percent-encoded, symbolic links pointing out) and requests for
-// another host name, and lists the folder's player pages at "/". Every answer closes
-// its connection. Connections are served on their own threads until Stop.
+// another host name, and lists the folder's player pages at "/". HTTP is cpp-httplib's;
+// every answer closes its connection.
 class PreviewServer {
 public:
     PreviewServer();

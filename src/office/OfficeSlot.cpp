@@ -17,9 +17,10 @@ std::unique_ptr<Application> OfficeSlot::Start() {
         ++started_;
         return extra_.back()->Serve();
     }
-    // Whether the office is fit was judged when its last deck ended; while it waited it
-    // can only have ended or stopped answering.
-    if (office_ && served_ > 0 && !office_->Answers(policy_.answerLimit))
+    // Whether the office is fit was judged when its last deck ended (or it was started
+    // by Warm); while it waited it can only have ended or stopped answering.
+    const bool waited = office_ != nullptr;
+    if (waited && !office_->Answers(policy_.answerLimit))
         EndOffice();
     if (!office_)
         StartOffice();
@@ -29,7 +30,7 @@ std::unique_ptr<Application> OfficeSlot::Start() {
     } catch (const AutomationError&) {
         // A warm office may end between the check and the deck (killed while idle): the
         // deck gets a fresh one instead of the old one's error.
-        if (served_ == 0)
+        if (!waited)
             throw;
         EndOffice();
         StartOffice();
@@ -61,6 +62,11 @@ void OfficeSlot::EndOffice() {
         office_.reset();
     }
     served_ = 0;
+}
+
+void OfficeSlot::Warm() {
+    if (!office_)
+        StartOffice();
 }
 
 void OfficeSlot::StartOffice() {

@@ -67,6 +67,11 @@ public:
     void DeckEnded(bool converted);
     // Ends the office now (the slot starts a fresh one when asked again).
     void EndOffice();
+    // Starts the slot's office now when it has none, so that the next deck finds it
+    // running instead of waiting for its start. Throws AutomationError.
+    void Warm();
+    // Whether the slot holds an office (warm, or serving a deck).
+    bool HoldsOffice() const { return office_ != nullptr; }
 
     // How many offices this slot has started.
     int OfficesStarted() const { return started_; }

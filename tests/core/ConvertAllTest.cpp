@@ -175,9 +175,10 @@ TEST_F(ConvertAllTest, WholeDeckGivesMoviePageAndNoTemporaryFolder) {
                       call.find(".png,PNG,642,482)") != std::string::npos;
     }
     EXPECT_EQ(drawnThere, 3);
+    // The Converting step carries the count of the slides exported.
     EXPECT_EQ(progress.calls,
               (std::vector<std::string>{"3::0", "0::3", "1:Analyzing\n/decks/q3.final.pptx:0",
-                                        "1:Converting\n/decks/q3.final.pptx:0",
+                                        "1:Converting\n/decks/q3.final.pptx:3",
                                         "1:Outputting\n" + out + "/q3.final.swf:0"}));
     EXPECT_EQ(office.Running(), 0);
 }

@@ -20,7 +20,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 
-for file in bin/lumivane bin/lumivane-convert bin/lumivane-inspect share/lumivane/ruffle/ruffle.js \
+for file in bin/lumivane bin/lumivane-convert bin/lumivane-serve bin/lumivane-inspect \
+    share/lumivane/ruffle/ruffle.js share/man/man1/lumivane-serve.1 \
     share/lumivane/ruffle/package.json share/applications/lumivane.desktop \
     share/icons/hicolor/scalable/apps/lumivane.svg share/icons/hicolor/48x48/apps/lumivane.png \
     share/icons/hicolor/256x256/apps/lumivane.png share/man/man1/lumivane-convert.1; do
@@ -36,6 +37,8 @@ size="$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/lumivane.pn
 grep -q '^\.TH LUMIVANE-CONVERT "1"' "$prefix/share/man/man1/lumivane-convert.1" || fail "manual page header"
 grep -q -e 'player\\-page' "$prefix/share/man/man1/lumivane-convert.1" \
   || fail "the manual page does not describe --player-page"
+grep -q -e 'max\\-upload\\-mb' "$prefix/share/man/man1/lumivane-serve.1" \
+  || fail "the service's manual page does not describe --max-upload-mb"
 
 # A private home, so the user's settings are neither read nor changed.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
@@ -82,8 +85,9 @@ for needed in "libreoffice-impress-nogui | libreoffice-impress" libqt6widgets6 l
   case "$depends" in *"$needed"*) ;; *) fail "the package does not depend on $needed";; esac
 done
 contents="$(dpkg-deb --contents "$deb")"
-for file in ./usr/bin/lumivane ./usr/bin/lumivane-convert ./usr/bin/lumivane-inspect \
-    ./usr/share/lumivane/ruffle/ruffle.js \
+for file in ./usr/bin/lumivane ./usr/bin/lumivane-convert ./usr/bin/lumivane-serve \
+    ./usr/bin/lumivane-inspect ./usr/share/lumivane/ruffle/ruffle.js \
+    ./usr/share/man/man1/lumivane-serve.1 \
     ./usr/share/applications/lumivane.desktop ./usr/share/man/man1/lumivane-convert.1; do
   grep -q " $file" <<< "$contents" || fail "the package lacks $file"
 done

@@ -18,6 +18,7 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <rtl/ref.hxx>
 
+#include "office/OpenRefusal.h"
 #include "office/libreoffice/AbortingInteractionHandler.h"
 #include "office/libreoffice/DeckModelReader.h"
 #include "office/libreoffice/FileUrl.h"
@@ -236,6 +237,17 @@ public:
 
     std::unique_ptr<Presentation> Open(const std::string& fileName, MsoTriState readOnly,
                                        MsoTriState untitled, MsoTriState withWindow) override {
+        try {
+            return OpenChecked(fileName, readOnly, untitled, withWindow);
+        } catch (const AutomationError& e) {
+            NoteOpenFailure(e.code());
+            throw;
+        }
+    }
+
+private:
+    std::unique_ptr<Presentation> OpenChecked(const std::string& fileName, MsoTriState readOnly,
+                                              MsoTriState untitled, MsoTriState withWindow) {
         CheckReadable(fileName);
         rtl::Reference<AbortingInteractionHandler> handler(new AbortingInteractionHandler);
         const beans::PropertyValue arguments[] = {

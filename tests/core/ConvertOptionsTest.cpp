@@ -1,4 +1,4 @@
-#include "ConvertOptions.h"
+#include "core/ConvertOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +107,12 @@ TEST(ConvertOptionsTest, UsageErrors) {
         {{"--background", "FFF", "a.ppt"}, "RRGGBB"},
         {{"--jobs", "0", "a.ppt"}, "1..64"},
         {{"--split=yes", "a.ppt"}, "--split takes no value"},
+        {{"--server", "127.0.0.1:8080", "a.ppt"}, "use http://HOST:PORT"},
+        {{"--server", "ftp://host", "a.ppt"}, "use http://HOST:PORT"},
+        {{"--server", "http://host/convert", "a.ppt"}, "use http://HOST:PORT"},
+        {{"--server", "http://a:1,,http://b:2", "a.ppt"}, "use http://HOST:PORT"},
+        {{"--server", "http://", "a.ppt"}, "use http://HOST:PORT"},
+        {{"--server", "http://a b", "a.ppt"}, "use http://HOST:PORT"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -128,6 +134,8 @@ TEST(ConvertOptionsTest, BoundsAndSpecialArguments) {
     EXPECT_TRUE(Parse({"--version"}).value().version);
     EXPECT_TRUE(Parse({"--keep-animations", "a.ppt"}).value().keepAnimations);
     EXPECT_EQ(ApplyConvertOptions({}, *Parse({"--keep-animations", "a.ppt"})).KeepAnimations, 1);
+    EXPECT_EQ(Parse({"--server", "http://a:8080/,https://[::1]:9,http://b", "a.ppt"})->servers,
+              (std::vector<std::string>{"http://a:8080", "https://[::1]:9", "http://b"}));
 }
 
 }  // namespace
