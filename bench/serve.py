@@ -15,7 +15,7 @@
 The CPU times are the process trees' (the offices included); the service's is read
 from /proc before and after each request.
 
-    /usr/bin/python3 bench/serve.py --build BUILD [--runs N] [--soak N]
+    /usr/bin/python3 bench/serve.py --build BUILD [--runs N] [--soak N [--soak-only]]
 """
 import argparse
 import collections
@@ -126,6 +126,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--soak", type=int, default=0)
+    parser.add_argument("--soak-only", action="store_true", help="no timings, the soak only")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     converter = os.path.join(build, "tools", "lumivane-convert")
@@ -134,6 +135,9 @@ def main():
     env = dict(os.environ, HOME=work, TMPDIR=work)
     try:
         print("load: %s" % open("/proc/loadavg").read().strip())
+        if args.soak_only:
+            soak(build, work, decks, args.soak)
+            return
         service = Service(build, work, "--workers", "2")
         url = "http://127.0.0.1:%d" % service.port
 
