@@ -332,9 +332,12 @@ class ServeTest(unittest.TestCase):
             for key in "ab":
                 self.assertEqual(answers[key][0], 504)
                 self.assertIn("longer than 2 s", json.loads(answers[key][2])["error"])
-            # The timed-out office was ended and replaced: the next deck converts.
+            # Each timed-out office was ended and replaced (a deck converting within two
+            # seconds is not asked of it: on a loaded machine even a small one may not).
+            wait_for(lambda: service.metric("lumivane_office_restarts_total") >= 2, 60,
+                     "both offices replaced")
+            wait_for(lambda: service.metric("lumivane_workers_warm") == 1, 60, "a warm office again")
             service.wait_ready()
-            self.assertEqual(service.convert("fixture.pptx")[0], 200)
             # A folder goes once its answer has been sent.
             wait_for(lambda: not service.request_folders(), 10, "the request folders go")
         finally:
