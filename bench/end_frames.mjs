@@ -18,7 +18,8 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const lib = path.join(here, "..", "tests", "player", "lib");
 const { Player } = await import(path.join(lib, "player.mjs"));
-const { readSwf, TagType } = await import(path.join(lib, "swf-structure.mjs"));
+const { readSwf } = await import(path.join(lib, "swf-structure.mjs"));
+const { clickFrames } = await import(path.join(here, "movie_frames.mjs"));
 
 const [movie, out, shownWidth, shownHeight] = process.argv.slice(2);
 if (!movie || !out || (shownWidth && !(Number(shownWidth) > 0 && Number(shownHeight) > 0))) {
@@ -26,41 +27,8 @@ if (!movie || !out || (shownWidth && !(Number(shownWidth) > 0 && Number(shownHei
   process.exit(2);
 }
 
-// Whether an action list stops the movie, and whether it loads into level 10.
-function scan(bytes) {
-  let stop = false;
-  let level10 = false;
-  for (let p = 0; p < bytes.length && bytes[p] !== 0; ) {
-    const code = bytes[p++];
-    if (code === 0x07) stop = true;
-    if (code < 0x80) continue;
-    const length = bytes[p] | (bytes[p + 1] << 8);
-    p += 2;
-    if (code === 0x83) {
-      const [, target] = bytes.subarray(p, p + length).toString("latin1").split("\0");
-      if (target === "_level10") level10 = true;
-    }
-    p += length;
-  }
-  return { stop, level10 };
-}
-
 const swf = readSwf(movie);
-const stops = [];
-const ends = [];
-swf.frames.forEach((tags, frame) => {
-  let stop = false;
-  let end = false;
-  for (const actions of swf.frameActions(frame)) {
-    const s = scan(actions);
-    stop ||= s.stop;
-    end ||= s.level10;
-  }
-  const clip = tags.some((t) => t.type === TagType.PlaceObject && t.clipDepth !== undefined &&
-    t.clipDepth > 0 && swf.character(t.characterId)?.type === TagType.DefineSprite);
-  if (stop && !clip) stops.push(frame);
-  if (end) ends.push(frame);
-});
+const { stops, ends } = clickFrames(swf);
 
 // The click count (index into stops) at which each slide shows its end.
 const targets = [];
