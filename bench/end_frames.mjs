@@ -19,7 +19,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const lib = path.join(here, "..", "tests", "player", "lib");
 const { Player } = await import(path.join(lib, "player.mjs"));
 const { readSwf } = await import(path.join(lib, "swf-structure.mjs"));
-const { clickFrames } = await import(path.join(here, "movie_frames.mjs"));
+const { clickFrames, settledPicture } = await import(path.join(here, "movie_frames.mjs"));
 
 const [movie, out, shownWidth, shownHeight] = process.argv.slice(2);
 if (!movie || !out || (shownWidth && !(Number(shownWidth) > 0 && Number(shownHeight) > 0))) {
@@ -51,38 +51,16 @@ for (const f of fs.readdirSync(path.dirname(movie))) {
 }
 fs.mkdirSync(out, { recursive: true });
 
-function same(a, b) {
-  const { max } = a.compare(b);
-  return max <= 8;
-}
-
-async function settled(timeoutMs = 10000) {
-  let last = await player.screenshot();
-  let stillSince = Date.now();
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    await player.waitMs(120);
-    const shot = await player.screenshot();
-    if (!same(shot, last)) {
-      last = shot;
-      stillSince = Date.now();
-    } else if (Date.now() - stillSince >= 1200) {
-      break;
-    }
-  }
-  return last;
-}
-
 try {
   await player.openMovie(movie, width, height, { checkStructure: false });
   let clicks = 0;
-  let shot = await settled();
+  let shot = await settledPicture(player);
   for (let slide = 0; slide < targets.length; slide++) {
     if (targets[slide] < 0) continue; // a slide whose end the movie never waits on
     while (clicks < targets[slide]) {
       await player.click(Math.round(width / 2), height - 3);
       clicks++;
-      shot = await settled();
+      shot = await settledPicture(player);
     }
     const name = `slide-${String(slide + 1).padStart(3, "0")}.png`;
     fs.writeFileSync(path.join(out, name), shot.toPng());

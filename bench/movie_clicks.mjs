@@ -19,7 +19,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const lib = path.join(here, "..", "tests", "player", "lib");
 const { Player } = await import(path.join(lib, "player.mjs"));
 const { readSwf } = await import(path.join(lib, "swf-structure.mjs"));
-const { clickFrames } = await import(path.join(here, "movie_frames.mjs"));
+const { clickFrames, samePicture, settledPicture } = await import(path.join(here, "movie_frames.mjs"));
 
 const [movie, mode] = process.argv.slice(2);
 if (!movie) {
@@ -47,33 +47,16 @@ if (mode !== "--no-play") {
   for (const f of fs.readdirSync(path.dirname(movie))) {
     if (f.endsWith(".swf")) player.url(path.join(path.dirname(movie), f));
   }
-  const same = (a, b) => a.compare(b).max <= 8;
-  async function settled(timeoutMs = 10000) {
-    let last = await player.screenshot();
-    let stillSince = Date.now();
-    const end = Date.now() + timeoutMs;
-    while (Date.now() < end) {
-      await player.waitMs(120);
-      const shot = await player.screenshot();
-      if (!same(shot, last)) {
-        last = shot;
-        stillSince = Date.now();
-      } else if (Date.now() - stillSince >= 1200) {
-        break;
-      }
-    }
-    return last;
-  }
   try {
     await player.openMovie(movie, width, height, { checkStructure: false });
-    let shot = await settled();
+    let shot = await settledPicture(player);
     const within = new Map();
     for (let i = 0; i + 1 < stops.length; i++) {
       const s = slideOf[i];
       within.set(s, (within.get(s) ?? 0) + 1);
       await player.click(Math.round(width / 2), height - 3);
-      const next = await settled();
-      if (same(next, shot)) unchanged.push([s + 1, within.get(s)]);
+      const next = await settledPicture(player);
+      if (samePicture(next, shot)) unchanged.push([s + 1, within.get(s)]);
       shot = next;
     }
   } finally {

@@ -1,7 +1,8 @@
 // Where an animated movie (lumivane-convert --keep-animations) waits for clicks: the
 // frames whose script stops the movie (those that wait for a mask clip resume by
 // themselves and are left out) and each slide's end frame, the one that loads or empties
-// level 10. Shared by end_frames.mjs and movie_clicks.mjs.
+// level 10; and the still picture a click leads to. Shared by end_frames.mjs and
+// movie_clicks.mjs.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -46,4 +47,28 @@ export function clickFrames(swf) {
     if (end) ends.push(frame);
   });
   return { stops, ends };
+}
+
+// Whether two screenshots show the same picture.
+export function samePicture(a, b) {
+  return a.compare(b).max <= 8;
+}
+
+// The picture once the stage has been still for longer than any transition holds one (a
+// cut through black holds black for 9 frames, 0.6 s), or the last one after `timeoutMs`.
+export async function settledPicture(player, timeoutMs = 10000) {
+  let last = await player.screenshot();
+  let stillSince = Date.now();
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    await player.waitMs(120);
+    const shot = await player.screenshot();
+    if (!samePicture(shot, last)) {
+      last = shot;
+      stillSince = Date.now();
+    } else if (Date.now() - stillSince >= 1200) {
+      break;
+    }
+  }
+  return last;
 }
