@@ -33,14 +33,20 @@ bool IsFrameField(const ShapeInfo& shape) {
            shape.placeholderType <= office::ppPlaceholderDate;
 }
 
-// The language of most of a paragraph's letters; 0 when it has none in a known language.
-int32_t ParagraphLanguage(const ParagraphInfo& paragraph) {
-    std::map<int32_t, size_t> counts;
+using LanguageCounts = std::map<int32_t, size_t>;
+
+// Adds the letters of a paragraph's runs to their languages' counts, for runs in a known
+// language.
+void CountLanguages(const ParagraphInfo& paragraph, LanguageCounts& counts) {
     for (const TextRunInfo& run : paragraph.runs) {
         if (ScriptOfText(run.Text) != 0 && !TagOfLanguageId(run.LanguageID).empty())
             counts[run.LanguageID] += run.Text.size();
     }
-    int32_t best = 0;
+}
+
+// The language with the most letters (the first of equals); `none` when nothing counted.
+int32_t MostCounted(const LanguageCounts& counts, int32_t none) {
+    int32_t best = none;
     size_t most = 0;
     for (const auto& [id, count] : counts) {
         if (count > most) {
@@ -49,6 +55,13 @@ int32_t ParagraphLanguage(const ParagraphInfo& paragraph) {
         }
     }
     return best;
+}
+
+// The language of most of a paragraph's letters; 0 when it has none in a known language.
+int32_t ParagraphLanguage(const ParagraphInfo& paragraph) {
+    LanguageCounts counts;
+    CountLanguages(paragraph, counts);
+    return MostCounted(counts, 0);
 }
 
 // The lang and dir attributes of an element written in `language` (and right to left
@@ -324,14 +337,10 @@ std::string English(const std::string& words, int32_t pageLanguage) {
 }  // namespace
 
 int32_t DeckLanguage(const PresentationModel& model) {
-    std::map<int32_t, size_t> counts;
+    LanguageCounts counts;
     auto countFrame = [&counts](const TextFrameInfo& frame) {
-        for (const ParagraphInfo& paragraph : frame.paragraphs) {
-            for (const TextRunInfo& run : paragraph.runs) {
-                if (ScriptOfText(run.Text) != 0 && !TagOfLanguageId(run.LanguageID).empty())
-                    counts[run.LanguageID] += run.Text.size();
-            }
-        }
+        for (const ParagraphInfo& paragraph : frame.paragraphs)
+            CountLanguages(paragraph, counts);
     };
     std::vector<const ShapeInfo*> pending;
     for (const SlideInfo& slide : model.slides) {
@@ -351,15 +360,7 @@ int32_t DeckLanguage(const PresentationModel& model) {
         for (const ShapeInfo& cell : shape->cells)
             pending.push_back(&cell);
     }
-    int32_t best = 1033;
-    size_t most = 0;
-    for (const auto& [id, count] : counts) {
-        if (count > most) {
-            best = id;
-            most = count;
-        }
-    }
-    return best;
+    return MostCounted(counts, 1033);
 }
 
 std::string SlideTranscriptHtml(const SlideInfo& slide, int number, TranscriptStyle style,
