@@ -35,35 +35,9 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
     res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes %XX; false on a malformed escape or a NUL.
-bool PercentDecode(const std::string& in, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < in.size(); ++i) {
-        char c = in[i];
-        if (c == '%') {
-            if (i + 2 >= in.size())
-                return false;
-            int high = HexValue(in[i + 1]), low = HexValue(in[i + 2]);
-            if (high < 0 || low < 0)
-                return false;
-            c = static_cast<char>(high * 16 + low);
-            i += 2;
-        }
-        if (c == '\0')
-            return false;
-        out += c;
-    }
-    return true;
+bool DecodeTarget(const std::string& in, std::string& out) {
+    return PercentDecode(in, out) && out.find('\0') == std::string::npos;
 }
 
 std::string Lower(std::string text) {
@@ -127,7 +101,7 @@ void Answer(const PreviewServer::State& state, const httplib::Request& req,
     if (path.empty() || path[0] != '/')
         return Refuse(res, 400, "Bad request");
     std::string decoded;
-    if (!PercentDecode(path, decoded))
+    if (!DecodeTarget(path, decoded))
         return Refuse(res, 400, "Bad request");
     // No step up, however it was written.
     for (size_t begin = 0; begin <= decoded.size();) {

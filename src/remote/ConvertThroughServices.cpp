@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "compose/SlideEndScript.h"
 #include "core/AtomicFile.h"
 #include "core/ConvertOptions.h"
 #include "core/UniqueOutputNames.h"
@@ -24,24 +25,6 @@
 
 namespace lv {
 namespace {
-
-// Names go in headers percent-encoded: every byte but the unreserved ones.
-std::string PercentEncode(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) && c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 // The text of {"error": "..."} in a service's answer; the status alone when there is none
 // (a balancer's own page).
@@ -220,8 +203,8 @@ private:
             items.push_back({name, value, "", ""});
         items.push_back({"file", std::move(deckBytes), job.fileName, "application/octet-stream"});
         const httplib::Headers headers = {
-            {"Lumivane-Deck-Name", PercentEncode(job.fileName)},
-            {"Lumivane-Output-Name", PercentEncode(job.baseName)},
+            {"Lumivane-Deck-Name", PercentEncodeFileName(job.fileName)},
+            {"Lumivane-Output-Name", PercentEncodeFileName(job.baseName)},
             {"Lumivane-First-Sound-Movie", std::to_string(firstSoundMovie)},
         };
         std::string last;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "core/HtmlText.h"
+
 namespace lv {
 namespace {
 
@@ -25,20 +27,6 @@ std::string Trim(std::string text) {
     while (first < text.size() && edge(text[first]))
         ++first;
     return text.substr(first);
-}
-
-}  // namespace
-
-namespace {
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Whether `text` is UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
@@ -79,19 +67,9 @@ bool ValidUtf8(const std::string& text) {
 
 std::string ClientChosenName(const std::string& header, bool deckExtension, std::string& error) {
     std::string name;
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (header[i] != '%') {
-            name += header[i];
-            continue;
-        }
-        const int high = i + 2 < header.size() ? Hex(header[i + 1]) : -1;
-        const int low = i + 2 < header.size() ? Hex(header[i + 2]) : -1;
-        if (high < 0 || low < 0) {
-            error = "a name header holds a malformed %-escape";
-            return "";
-        }
-        name += static_cast<char>(high * 16 + low);
-        i += 2;
+    if (!PercentDecode(header, name)) {
+        error = "a name header holds a malformed %-escape";
+        return "";
     }
     const bool control = std::any_of(name.begin(), name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
