@@ -59,6 +59,17 @@ class Office:
         self.desktop = self.smgr.createInstanceWithContext("com.sun.star.frame.Desktop",
                                                            self.context)
 
+    def save_links_absolute(self):
+        """Documents saved from now on link to files by absolute URL, so a deck that links
+        to a file outside its folder (the office's gallery sounds) finds it wherever the
+        deck itself is moved."""
+        provider = self.create("com.sun.star.configuration.ConfigurationProvider")
+        access = provider.createInstanceWithArguments(
+            "com.sun.star.configuration.ConfigurationUpdateAccess",
+            props(nodepath="/org.openoffice.Office.Common/Save/URL"))
+        access.setPropertyValue("FileSystem", False)
+        access.commitChanges()
+
     def create(self, name):
         return self.smgr.createInstanceWithContext(name, self.context)
 

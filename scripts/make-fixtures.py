@@ -479,6 +479,7 @@ TRANSITION_SOUNDS_DECKS = ("transition-sounds.pptx", "transition-sounds.odp")
 def make_transition_sounds_decks(office, work):
     """Writes the decks whose transitions play sounds; returns their manifest lines."""
     layouts = (LAYOUT_TITLE, LAYOUT_CONTENT, LAYOUT_TITLE_ONLY)
+    office.save_links_absolute()
     deck = build_transition_sounds(Deck(office, W43, H43), layouts)
     lines = []
     for name in TRANSITION_SOUNDS_DECKS:
