@@ -29,6 +29,8 @@ Writes, from the checkout's root:
       (fixture_textlayout.py)
   tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
+  tests/fixtures/decks/textlines.{odp,pptx}  underlines and strike-outs of each weight
+      and red text at 75 % transparency (fixture_textlines.py)
   tests/fixtures/decks/transcript.{odp,pptx}  five slides of lists, a table, a group, a link,
       pictures with and without descriptions, notes, Hebrew and Chinese text; and
       transcript-hostile.{odp,pptx}  markup, script and a javascript: link in every text
@@ -67,6 +69,7 @@ from fixture_animated import (add_builds, add_click_links, build_animated, build
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
 from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
+from fixture_textlines import build_textlines
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
 from fixture_transcript import build_transcript
@@ -663,6 +666,7 @@ def main():
         make_outline_decks(office)
         build_textlayout(office, DECKS)
         build_righttoleft(office, DECKS)
+        build_textlines(office, DECKS)
         build_vertical(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))

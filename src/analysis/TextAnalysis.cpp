@@ -81,6 +81,9 @@ TextRunInfo ReadRun(AnalysisContext& context, const office::TextRange& run) {
         info.angle = record.angle;
         info.drawnSize = record.drawnSize;
         info.rightToLeft = record.rightToLeft != 0;
+        info.underlineStyle = record.font.underlineStyle;
+        info.strikeout = record.font.strikeout;
+        info.transparency = record.font.transparency;
         for (const auto* piece : records)
             info.advances.insert(info.advances.end(), piece->advances.begin(),
                                  piece->advances.end());

@@ -56,6 +56,12 @@ struct TextRunInfo {
     // Drawn from right to left (Hebrew, Arabic): the first character at the box's right
     // end; the advances stay in the text's order.
     bool rightToLeft = false;
+    // The lines drawn with the text, as the office numbers their kinds (underline: 1
+    // single, 2 double, 12 bold, others patterned; strike-out: 1 single, 2 double, 4
+    // bold), and the transparency of the text's colour (0 opaque .. 1 clear).
+    int underlineStyle = 0;
+    int strikeout = 0;
+    float transparency = 0;
 };
 
 struct ParagraphInfo {

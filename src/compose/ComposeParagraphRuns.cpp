@@ -1,10 +1,13 @@
 #include "compose/ComposeParagraphRuns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "compose/LinkAddress.h"
 #include "compose/RunLink.h"
+#include "compose/TextDecoration.h"
 #include "compose/TextFontLookup.h"
 #include "compose/VisualOrder.h"
 #include "platform/ArabicJoining.h"
@@ -91,6 +94,33 @@ std::string_view NeighbourText(const ParagraphInfo& paragraph, int r, int step) 
     return neighbour.Text;
 }
 
+// The measures of the font the run is drawn in, from its laid-out box (ascent above the
+// baseline, descent below it); zero where there was no layout.
+RunFontMetrics MetricsOfRun(const TextRunInfo& run, float size) {
+    RunFontMetrics metrics;
+    metrics.em = size;
+    if (run.baseline != 0 && run.BoundHeight > 0) {
+        metrics.ascent = run.baseline - run.BoundTop;
+        metrics.descent = run.BoundTop + run.BoundHeight - run.baseline;
+    }
+    return metrics;
+}
+
+// The width the run's lines cover: its text without the spaces that end its line, which
+// the office draws no line under.
+double DecoratedWidth(const ParagraphInfo& paragraph, int r, double width) {
+    const TextRunInfo& run = paragraph.runs[static_cast<size_t>(r)];
+    const bool endsLine = r + 1 >= static_cast<int>(paragraph.runs.size()) ||
+                          paragraph.runs[static_cast<size_t>(r) + 1].line != run.line;
+    if (!endsLine || run.advances.size() != run.Text.size())
+        return width;
+    for (size_t i = run.Text.size(); i > 0 && (run.Text[i - 1] == ' ' || run.Text[i - 1] == '\t' ||
+                                               run.Text[i - 1] == '\r' || run.Text[i - 1] == '\n');
+         --i)
+        width -= run.advances[i - 1];
+    return width > 0 ? width : 0;
+}
+
 std::string WhereText(const MovieComposer& composer) {
     return composer.currentSlide > 0 ? "Slide " + std::to_string(composer.currentSlide)
                                      : "A master";
@@ -145,7 +175,8 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
             frame.add(button, run.BoundLeft, angle == 0 ? run.BoundTop : baseline, link->order,
                       substep, angle);
         }
-        if (link->marked) {
+        // A link run the author underlined keeps that line alone (drawn below).
+        if (link->marked && run.underlineStyle == 0) {
             frame.add(FilledBox(0, 0, run.BoundWidth, kUnderlineThickness,
                                 swf::FromColorRef(static_cast<uint32_t>(link->color))),
                       run.BoundLeft, baseline, r + TextOrder::Underline, substep, angle);
@@ -163,7 +194,10 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
     auto character = std::make_shared<swf::Text>();
     character->setFont(font);
     const int color = link && link->marked ? link->color : run.Font.Color.RGB;
-    character->setColor(swf::FromColorRef(static_cast<uint32_t>(color)));
+    swf::Rgba rgba = swf::FromColorRef(static_cast<uint32_t>(color));
+    rgba.a =
+        static_cast<uint8_t>(std::lround(255 * (1 - std::clamp(run.transparency, 0.0f, 1.0f))));
+    character->setColor(rgba);
     character->setHeight(size);
     std::string drawn = text;
     std::vector<double> advances(run.advances.begin(), run.advances.end());
@@ -179,8 +213,21 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
         character->addUtf8String(drawn);
     else
         character->addUtf8String(drawn, advances);
-    frame.add(character, RunLeft(run, *font, text, size), baseline, frame.values.order, substep,
-              angle);
+    const float left = RunLeft(run, *font, text, size);
+    frame.add(character, left, baseline, frame.values.order, substep, angle);
+
+    // Underline and strike-out, in the text's colour, over the width the text covers.
+    const auto bars =
+        TextDecorationBars(run.underlineStyle, run.strikeout, MetricsOfRun(run, size));
+    if (!bars.empty()) {
+        const double covered = run.placeByWidth == 2 || run.placeByWidth == 3
+                                   ? NaturalWidth(*font, text, size)
+                                   : DecoratedWidth(paragraph, r, run.BoundWidth);
+        for (const DecorationBar& bar : bars) {
+            frame.add(FilledBox(0, bar.top, covered, bar.thickness, rgba), left, baseline,
+                      frame.values.order, substep, angle);
+        }
+    }
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ struct TextFrameComposition {
 
 // Composes the runs of `paragraph`, which enters on `substep` of its shape's build:
 // for every run, in order, the click area of its link, its underline bar when it is drawn
-// as a link, then its text, each glyph where the layout put it. Tabs and line breaks are
-// drawn as spaces. Returns true.
+// as a link (and not underlined by its author), then its text, each glyph where the
+// layout put it, in its colour and transparency, with its underline and strike-out as the
+// office draws them. Tabs and line breaks are drawn as spaces. Returns true.
 bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int substep);
 
 }  // namespace lv

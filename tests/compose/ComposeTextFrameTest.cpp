@@ -15,6 +15,7 @@
 #include "compose/ComposeTextFrame.h"
 #include "compose/LinkAddress.h"
 #include "compose/ParagraphSubsteps.h"
+#include "compose/TextDecoration.h"
 #include "compose/TextFontLookup.h"
 #include "compose/VisualOrder.h"
 #include "platform/Report.h"
@@ -740,6 +741,84 @@ TEST(ParagraphSubsteps, FollowTheLevelTheTextIsBuiltBy) {
         shape.AnimationSettings.TextLevelEffect = c.byLevel;
         shape.AnimationSettings.AnimateTextInReverse = c.reverse;
         EXPECT_EQ(ParagraphSubsteps(shape), c.substeps);
+    }
+}
+
+}  // namespace
+}  // namespace lv
+
+namespace lv {
+namespace {
+
+// Underlines and strike-outs against the office's own drawing of 120 pt text (measured
+// on its slide pictures at 254 dpi, a pixel being 0.28 pt): Liberation Sans (ascent 108.6,
+// descent 25.4 pt) and Carlito (90 and 30 pt, no internal leading).
+TEST(TextDecoration, BarsLieWhereTheOfficeDrawsThem) {
+    struct Case {
+        const char* what;
+        RunFontMetrics font;
+        int underline, strikeout;
+        std::vector<DecorationBar> bars;  // top below the baseline, thickness, in points
+    };
+    const RunFontMetrics liberation{108.63, 25.43, 120}, carlito{90, 30, 120};
+    const Case cases[] = {
+        {"Liberation single underline", liberation, 1, 0, {{9.92, 6.52}}},
+        {"Liberation double underline", liberation, 2, 0, {{7.09, 3.97}, {15.02, 3.97}}},
+        {"Liberation bold underline", liberation, 12, 0, {{6.80, 12.76}}},
+        {"Liberation single strike-out", liberation, 0, 1, {{-34.59, 6.52}}},
+        {"Liberation double strike-out", liberation, 0, 2, {{-37.42, 3.97}, {-29.48, 3.97}}},
+        {"Carlito single underline", carlito, 1, 0, {{11.62, 7.37}}},
+        {"Carlito double underline", carlito, 2, 0, {{8.22, 4.82}, {17.86, 4.82}}},
+        {"Carlito bold underline", carlito, 12, 0, {{7.94, 15.03}}},
+        {"Carlito single strike-out", carlito, 0, 1, {{-33.45, 7.37}}},
+        {"Carlito double strike-out", carlito, 0, 2, {{-36.85, 4.82}, {-27.22, 4.82}}},
+        {"a dotted underline is a plain one", carlito, 3, 0, {{11.62, 7.37}}},
+        {"both", carlito, 1, 1, {{11.62, 7.37}, {-33.45, 7.37}}},
+        {"none; strike-out by slashes", carlito, 0, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bars = TextDecorationBars(c.underline, c.strikeout, c.font);
+        ASSERT_EQ(bars.size(), c.bars.size());
+        for (size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_NEAR(bars[i].top, c.bars[i].top, 0.6);
+            EXPECT_NEAR(bars[i].thickness, c.bars[i].thickness, 0.6);
+        }
+    }
+}
+
+TEST(ComposeTextFrame, RunsKeepTheirTransparencyAndDrawTheirLinesUnderTheTextTheyCover) {
+    Deck deck;
+    TextRunInfo run = TextRun("ab ", 100, 50);
+    run.baseline = 68;  // ascent 18 above, descent 6 below (BoundHeight 24)
+    run.drawnSize = 20;
+    run.advances = {10, 12, 5};  // the space ends the line: no line under it
+    run.BoundWidth = 27;
+    run.Font.Color.RGB = 0x0000FF;  // red
+    run.transparency = 0.75f;
+    run.underlineStyle = 1;
+    run.strikeout = 1;
+    ASSERT_TRUE(deck.compose(Shape({Paragraph({run})})));
+    const auto& e = deck.layer.entries;
+    ASSERT_EQ(Kinds(e), "TSS");
+    swf::Movie movie;
+    for (const auto& entry : e)
+        movie.add(entry.character);
+    movie.nextFrame();
+    swf::test::Movie read = swf::test::ReadMovie(movie.toBytes());
+    // Text and lines with alpha: a quarter opaque.
+    EXPECT_EQ(read.withCode(swf::Tag::DefineText2).size(), 1u);
+    EXPECT_EQ(read.withCode(swf::Tag::DefineShape3).size(), 2u);
+    const auto bars = TextDecorationBars(1, 1, RunFontMetrics{18, 6, 20});
+    for (size_t i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e[i].x, 100);
+        EXPECT_EQ(e[i].y, 68);
+        const auto box = std::dynamic_pointer_cast<const swf::Shape>(e[i].character)->bounds();
+        // (Within the twentieth of a point the movie stores.)
+        EXPECT_NEAR(box.xMax - box.xMin, 22, 0.05);
+        EXPECT_NEAR(box.yMin, bars[i - 1].top, 0.05);
+        EXPECT_NEAR(box.yMax - box.yMin, bars[i - 1].thickness, 0.1);
     }
 }
 

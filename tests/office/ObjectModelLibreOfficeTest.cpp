@@ -834,3 +834,48 @@ TEST(ObjectModelSamplesTest, PptBuildAndTransitionCodesMatchTheFilesRecords) {
 
 }  // namespace
 }  // namespace lv::office
+
+namespace lv::office {
+namespace {
+
+// The text-lines fixture deck (fixture_textlines.py): each paragraph's underline and
+// strike-out kinds, and the red text's colour with its transparency (the office keeps it
+// in the colour's high byte, which once read as the automatic colour: black).
+class TextLinesDeckTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(TextLinesDeckTest, RunsKeepTheirLinesColourAndTransparency) {
+    auto office = LibreOfficeApplication::Start();
+    auto presentation =
+        office->Presentations()->Open(Fixture(GetParam()), msoTrue, msoFalse, msoFalse);
+    auto box = Named(presentation->Slides()->Item(1).Shapes(), "Lines");
+    ASSERT_TRUE(box);
+    struct Expected {
+        int underline, strikeout;
+        uint32_t rgb;
+        float transparency;
+    };
+    const Expected expected[] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {12, 0, 0, 0},          {0, 1, 0, 0},
+                                 {0, 2, 0, 0}, {1, 0, 0, 0}, {0, 0, 0x0000FF, 0.75f}};
+    TextRange text = box->TextFrame().TextRange();
+    ASSERT_EQ(text.Paragraphs(1, 65535).Count(), 7);
+    for (int32_t i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        auto runs = text.Paragraphs(i, 1).RunRecords();
+        ASSERT_FALSE(runs.empty());
+        const auto& font = runs.front()->font;
+        const Expected& e = expected[i - 1];
+        EXPECT_EQ(font.underlineStyle, e.underline);
+        EXPECT_EQ(font.underline, e.underline ? -1 : 0);
+        EXPECT_EQ(font.strikeout, e.strikeout);
+        EXPECT_EQ(font.color.rgb, e.rgb);
+        EXPECT_NEAR(font.transparency, e.transparency, 0.01);
+    }
+    presentation->Close();
+    office->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, TextLinesDeckTest,
+                         testing::Values("textlines.odp", "textlines.pptx"));
+
+}  // namespace
+}  // namespace lv::office

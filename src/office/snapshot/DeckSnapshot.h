@@ -113,6 +113,11 @@ struct FontRecord {
     int32_t subscript = 0, superscript = 0;
     float baselineOffset = 0;  // -1 .. 1, from the escapement
     ColorRecord color;
+    // Beyond the object model: the lines the office draws with the text and the
+    // transparency of its colour.
+    int32_t underlineStyle = 0;  // FontUnderline: 0 none, 1 single, 2 double, 12 bold, ...
+    int32_t strikeout = 0;       // FontStrikeout: 0 none, 1 single, 2 double, 4 bold, ...
+    float transparency = 0;      // 0 (opaque) .. 1
     template <class V>
     void Fields(V& v) {
         v("Name", name);
@@ -126,6 +131,9 @@ struct FontRecord {
         v("Superscript", superscript);
         v("BaselineOffset", baselineOffset);
         v("Color", color);
+        v("UnderlineStyle", underlineStyle);
+        v("Strikeout", strikeout);
+        v("Transparency", transparency);
     }
 };
 

@@ -10,7 +10,7 @@ namespace lv::office::snapshot {
 namespace {
 
 // "LVS" and the format version: a component of another build is refused, not misread.
-constexpr uint32_t kMagic = 0x0553564C;
+constexpr uint32_t kMagic = 0x0653564C;
 
 template <class T, class = void>
 struct IsRecord : std::false_type {};

@@ -31,11 +31,12 @@ using Props = uno::Reference<beans::XPropertySet>;
 
 // The character properties read from every portion, in one call.
 const char* const kCharNames[] = {
-    "CharColor",  "CharEscapement",  "CharFontName",      "CharHeight", "CharPosture",
-    "CharRelief", "CharShadowed",    "CharUnderline",     "CharWeight", "TextPortionType",
-    "CharLocale", "CharLocaleAsian", "CharLocaleComplex",
+    "CharColor",  "CharEscapement",  "CharFontName",      "CharHeight",    "CharPosture",
+    "CharRelief", "CharShadowed",    "CharUnderline",     "CharWeight",    "TextPortionType",
+    "CharLocale", "CharLocaleAsian", "CharLocaleComplex", "CharStrikeout",
 };
 constexpr sal_Int32 kLocales = 10;  // the Western, Asian and Complex locales follow
+constexpr sal_Int32 kStrikeout = 13;
 
 uno::Sequence<rtl::OUString> Names(const char* const* names, size_t count) {
     uno::Sequence<rtl::OUString> sequence(static_cast<sal_Int32>(count));
@@ -54,7 +55,13 @@ T Value(const uno::Sequence<uno::Any>& values, sal_Int32 index, T fallback = T()
 
 snapshot::FontRecord FontOf(const uno::Sequence<uno::Any>& v) {
     snapshot::FontRecord font;
-    font.color.rgb = Bgr(Value<sal_Int32>(v, 0, -1));
+    // The colour's high byte is its transparency (0 opaque, 255 clear); all bits set is
+    // the automatic colour.
+    const sal_Int32 color = Value<sal_Int32>(v, 0, -1);
+    if (color != -1) {
+        font.color.rgb = Bgr(color & 0xFFFFFF);
+        font.transparency = static_cast<float>((static_cast<uint32_t>(color) >> 24) / 255.0);
+    }
     const sal_Int16 escapement = Value<sal_Int16>(v, 1, 0);
     font.superscript = Tri(escapement > 0);
     font.subscript = Tri(escapement < 0);
@@ -65,7 +72,9 @@ snapshot::FontRecord FontOf(const uno::Sequence<uno::Any>& v) {
     font.italic = Tri(posture == awt::FontSlant_ITALIC || posture == awt::FontSlant_OBLIQUE);
     font.emboss = Tri(Value<sal_Int16>(v, 5, 0) == 1);
     font.shadow = Tri(Value<sal_Bool>(v, 6, false));
-    font.underline = Tri(Value<sal_Int16>(v, 7, 0) != 0);
+    font.underlineStyle = Value<sal_Int16>(v, 7, 0);
+    font.underline = Tri(font.underlineStyle != 0);
+    font.strikeout = Value<sal_Int16>(v, kStrikeout, 0);
     font.bold = Tri(Value<float>(v, 8, 100.0f) >= awt::FontWeight::SEMIBOLD);
     return font;
 }
