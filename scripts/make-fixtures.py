@@ -29,6 +29,8 @@ Writes, from the checkout's root:
       (fixture_textlayout.py)
   tests/fixtures/decks/righttoleft.{odp,pptx}  Hebrew and Arabic text, right-to-left
       paragraphs with Latin words and digits in them (fixture_righttoleft.py)
+  tests/fixtures/decks/fields.{odp,pptx}  slide-number fields in plain text boxes, on the
+      master and on a slide (fixture_fields.py)
   tests/fixtures/decks/textlines.{odp,pptx}  underlines and strike-outs of each weight
       and red text at 75 % transparency (fixture_textlines.py)
   tests/fixtures/decks/transcript.{odp,pptx}  five slides of lists, a table, a group, a link,
@@ -69,6 +71,7 @@ from fixture_animated import (add_builds, add_click_links, build_animated, build
 from fixture_objectmodel import build_media, build_objectmodel, finish_media
 from fixture_outlines import make_outline_decks
 from fixture_righttoleft import build_righttoleft
+from fixture_fields import build_fields
 from fixture_textlines import build_textlines
 from fixture_sounds import make_sound_decks
 from fixture_textlayout import build_textlayout
@@ -667,6 +670,7 @@ def main():
         build_textlayout(office, DECKS)
         build_righttoleft(office, DECKS)
         build_textlines(office, DECKS)
+        build_fields(office, DECKS)
         build_vertical(office, DECKS)
         deck = build_example(office, work)
         deck.save(os.path.join(EXAMPLES, "example.pptx"))

@@ -1,9 +1,11 @@
 #include "analysis/SlideFooters.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "analysis/FontRegistry.h"
 #include "office/ObjectModelValues.h"
+#include "office/snapshot/DeckSnapshot.h"
 
 namespace lv {
 
@@ -70,6 +72,21 @@ std::string TimeText(int style, const std::tm& when) {
     }
 }
 
+// Gives a field run the text `value`, placed by its own width within the box of the text
+// it replaces, as its paragraph aligns; its characters are registered with its font.
+void ReplaceRun(PresentationModel& model, TextRunInfo& run, int alignment,
+                const std::string& value) {
+    if (run.BoundWidth <= 0 && !run.advances.empty()) {
+        for (float advance : run.advances)
+            run.BoundWidth += advance;
+    }
+    run.Text = value;
+    run.Length = static_cast<int>(value.size());
+    run.advances.clear();
+    run.placeByWidth = alignment >= 1 && alignment <= 3 ? alignment : 1;
+    RegisterText(model, run.Font.Name, run.Font.Bold, run.Font.Italic, value);
+}
+
 // Replaces the text of every field run of `shape` by `value`; returns whether it had one.
 bool ReplaceFields(PresentationModel& model, ShapeInfo& shape, const std::string& value) {
     bool replaced = false;
@@ -78,21 +95,67 @@ bool ReplaceFields(PresentationModel& model, ShapeInfo& shape, const std::string
         for (TextRunInfo& run : paragraph.runs) {
             if (run.field == 0)
                 continue;
-            if (run.BoundWidth <= 0 && !run.advances.empty()) {
-                for (float advance : run.advances)
-                    run.BoundWidth += advance;
-            }
-            run.Text = value;
-            run.Length = static_cast<int>(value.size());
-            run.advances.clear();
-            run.placeByWidth = alignment >= 1 && alignment <= 3 ? alignment : 1;
-            RegisterText(model, run.Font.Name, run.Font.Bold, run.Font.Italic, value);
+            ReplaceRun(model, run, alignment, value);
             replaced = true;
         }
     }
     if (replaced)
         shape.TextFrame.HasText = value.empty() ? 0 : office::msoTrue;
     return replaced;
+}
+
+// The date a slide shows: its text, or a current date in its format when the office gave
+// no text.
+std::string DateOf(const SlideInfo& slide, const std::tm& now) {
+    const HeaderFooterInfo& date = slide.HeadersFooters.DateAndTime;
+    return date.UseFormat != 0 && date.Text.empty() ? FormatDateTime(date.Format, now) : date.Text;
+}
+
+// Whether `shape` (or a member of it) shows a field the page fills in.
+bool HasPageFields(const ShapeInfo& shape) {
+    for (const ParagraphInfo& paragraph : shape.TextFrame.paragraphs) {
+        for (const TextRunInfo& run : paragraph.runs) {
+            if (run.field != 0 && run.fieldKind != office::snapshot::kFieldOther)
+                return true;
+        }
+    }
+    for (const ShapeInfo& child : shape.children) {
+        if (HasPageFields(child))
+            return true;
+    }
+    return false;
+}
+
+// Fills the fields of `shape` and its members that the page fills in with the slide's
+// values: its number, its footer and header texts and its date, whether or not the
+// slide shows its footer items (those settings govern the placeholders alone).
+void FillPageFields(PresentationModel& model, ShapeInfo& shape, const SlideInfo& slide,
+                    const std::tm& now) {
+    for (ParagraphInfo& paragraph : shape.TextFrame.paragraphs) {
+        const int alignment = paragraph.ParagraphFormat.Alignment;
+        for (TextRunInfo& run : paragraph.runs) {
+            if (run.field == 0)
+                continue;
+            switch (run.fieldKind) {
+                case office::snapshot::kFieldSlideNumber:
+                    ReplaceRun(model, run, alignment, std::to_string(slide.SlideNumber));
+                    break;
+                case office::snapshot::kFieldFooter:
+                    ReplaceRun(model, run, alignment, slide.HeadersFooters.Footer.Text);
+                    break;
+                case office::snapshot::kFieldHeader:
+                    ReplaceRun(model, run, alignment, slide.HeadersFooters.Header.Text);
+                    break;
+                case office::snapshot::kFieldDateTime:
+                    ReplaceRun(model, run, alignment, DateOf(slide, now));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    for (ShapeInfo& child : shape.children)
+        FillPageFields(model, child, slide, now);
 }
 
 // The value `slide` shows in a placeholder of this type; false when it shows none.
@@ -106,11 +169,7 @@ bool ValueOf(const SlideInfo& slide, int placeholderType, const std::tm& now, st
             value = std::to_string(slide.SlideNumber);
             return items.SlideNumber.Visible != 0;
         case office::ppPlaceholderDate:
-            // A current date as the office writes it; formatted here when the office
-            // gave no text.
-            value = items.DateAndTime.UseFormat != 0 && items.DateAndTime.Text.empty()
-                        ? FormatDateTime(items.DateAndTime.Format, now)
-                        : items.DateAndTime.Text;
+            value = DateOf(slide, now);
             return items.DateAndTime.Visible != 0;
         default:
             return false;
@@ -129,20 +188,31 @@ std::string FormatDateTime(int format, const std::tm& when) {
 
 void AddSlideFooters(PresentationModel& model, const std::tm& now) {
     for (SlideInfo& slide : model.slides) {
-        // The slide's own number placeholders (PowerPoint's decks keep them on the slide).
         for (ShapeInfo& shape : slide.Shapes) {
+            // The slide's own number placeholders (PowerPoint's decks keep them on the
+            // slide); in any other text, the fields the page fills in.
             if (shape.Type == office::msoPlaceholder &&
                 shape.placeholderType == office::ppPlaceholderSlideNumber)
                 ReplaceFields(model, shape, std::to_string(slide.SlideNumber));
+            else
+                FillPageFields(model, shape, slide, now);
         }
         const MasterInfo* master = FindMaster(model, slide.masterName);
         if (!master || slide.DisplayMasterShapes == 0)
             continue;
         std::vector<ShapeInfo> shown;
         for (const ShapeInfo& shape : master->Shapes) {
+            if (shape.Type != office::msoPlaceholder) {
+                // A master's text showing the page's number (or footer, ...) shows each
+                // slide's own.
+                if (HasPageFields(shape)) {
+                    shown.push_back(shape);
+                    FillPageFields(model, shown.back(), slide, now);
+                }
+                continue;
+            }
             std::string value;
-            if (shape.Type != office::msoPlaceholder ||
-                !ValueOf(slide, shape.placeholderType, now, value) || value.empty())
+            if (!ValueOf(slide, shape.placeholderType, now, value) || value.empty())
                 continue;
             ShapeInfo copy = shape;
             ReplaceFields(model, copy, value);
@@ -150,6 +220,20 @@ void AddSlideFooters(PresentationModel& model, const std::tm& now) {
         }
         slide.Shapes.insert(slide.Shapes.begin(), shown.begin(), shown.end());
     }
+    // Those texts now lie on the slides: the masters' pictures leave out their prompts.
+    auto leaveOut = [](MasterInfo& master) {
+        auto& shapes = master.Shapes;
+        shapes.erase(std::remove_if(shapes.begin(), shapes.end(),
+                                    [](const ShapeInfo& shape) {
+                                        return shape.Type != office::msoPlaceholder &&
+                                               HasPageFields(shape);
+                                    }),
+                     shapes.end());
+    };
+    leaveOut(model.SlideMaster);
+    leaveOut(model.TitleMaster);
+    for (MasterInfo& master : model.masters)
+        leaveOut(master);
 }
 
 }  // namespace lv

@@ -19,8 +19,11 @@ std::string FormatDateTime(int format, const std::tm& when);
 // under the slide's own shapes, its text fields replaced by the slide's footer text, its
 // date (its text, or, when the office gave no text for a current date, `now` in the
 // slide's format) or its number. The slide's own
-// number placeholders show its number as well. Replaced runs are placed by their new
-// width within the box of the text they replace, as their paragraph aligns; their
+// number placeholders show its number as well. The fields a page fills in (its number,
+// footer, header and date) in any other text show the slide's values: in the slide's own
+// shapes, and in the master's, which are then copied onto each slide showing them (with
+// the placeholders' copies) and left out of the master. Replaced runs are placed by their
+// new width within the box of the text they replace, as their paragraph aligns; their
 // characters are registered with their fonts.
 void AddSlideFooters(PresentationModel& model, const std::tm& now);
 

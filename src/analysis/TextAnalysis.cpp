@@ -77,6 +77,7 @@ TextRunInfo ReadRun(AnalysisContext& context, const office::TextRange& run) {
         info.line = record.line;
         info.link = record.url;
         info.field = record.field;
+        info.fieldKind = record.fieldKind;
         info.baseline = record.baseline;
         info.angle = record.angle;
         info.drawnSize = record.drawnSize;

@@ -48,6 +48,7 @@ struct TextRunInfo {
     float drawnSize = 0;          // the size it is drawn at, points (superscript, shrunk text)
     std::string link;             // the address of the link the run belongs to
     int field = 0;                // -1 when the run shows a text field (number, date, URL, ...)
+    int fieldKind = 0;            // a field the page fills in: 1 number, 2 footer, 3 header, 4 date
     // Not 0 when the run's text replaced the text laid out (a field showing a slide's own
     // value): the new text is placed by its own width within the old run's box
     // (BoundLeft to BoundLeft + BoundWidth), aligned as here (ppAlign: 1 left, 2 centred,

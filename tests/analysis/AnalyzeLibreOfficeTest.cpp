@@ -214,6 +214,44 @@ TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
     }
 }
 
+// The text of every non-placeholder shape, one string per shape.
+std::vector<std::string> PlainTexts(const std::vector<ShapeInfo>& shapes) {
+    std::vector<std::string> texts;
+    for (const ShapeInfo& shape : shapes) {
+        if (shape.Type == office::msoPlaceholder || shape.TextFrame.paragraphs.empty())
+            continue;
+        std::string text;
+        for (const ParagraphInfo& paragraph : shape.TextFrame.paragraphs)
+            for (const TextRunInfo& run : paragraph.runs)
+                text += run.Text;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// A slide-number field in a plain text box shows the number of the slide it is drawn on:
+// the master's box is drawn on each slide with that slide's number (and no longer on the
+// master with its prompt "<number>"), and a slide's own box shows its own.
+TEST(AnalyzeFooters, NumberFieldsInTextBoxesShowEachSlidesNumber) {
+    for (const char* deck : {"fields.odp", "fields.pptx"}) {
+        SCOPED_TRACE(deck);
+        auto reports = ReportLog::Install();
+        PresentationModel model;
+        ASSERT_EQ(AnalyzeFixture(deck, model).result, 1);
+        ASSERT_EQ(model.slides.size(), 3u);
+        using Texts = std::vector<std::string>;
+        EXPECT_EQ(PlainTexts(model.slides[0].Shapes), (Texts{"Page 1", "Slide one"}));
+        EXPECT_EQ(PlainTexts(model.slides[1].Shapes), (Texts{"Page 2", "Slide two"}));
+        EXPECT_EQ(PlainTexts(model.slides[2].Shapes),
+                  (Texts{"Page 3", "Slide three", "This is slide 3"}));
+        EXPECT_EQ(PlainTexts(model.SlideMaster.Shapes), Texts{});
+        EXPECT_EQ(PlainTexts(model.TitleMaster.Shapes), Texts{});
+        for (const MasterInfo& master : model.masters)
+            EXPECT_EQ(PlainTexts(master.Shapes), Texts{});
+        SetReportSink(nullptr);
+    }
+}
+
 // A current date is written as the office writes it, in the language of the master's date
 // field: German names and order here (the long date, then hours and minutes).
 TEST(AnalyzeFooters, ACurrentDateIsWrittenInItsFieldsLanguage) {

@@ -186,6 +186,16 @@ struct ParagraphFormatRecord {
 
 // A run: a stretch of one paragraph in one font; once the layout is read, a stretch of one
 // laid-out line drawn in one piece (a text portion of the office cut at its line ends).
+// The fields whose text the page that shows them gives: its number, and its footer,
+// header and date (the header and footer settings' own fields).
+enum FieldKind : int32_t {
+    kFieldOther = 0,
+    kFieldSlideNumber = 1,
+    kFieldFooter = 2,
+    kFieldHeader = 3,
+    kFieldDateTime = 4,
+};
+
 struct RunRecord {
     std::string text;
     int32_t start = 1;   // in characters from the frame's start, from 1
@@ -193,7 +203,10 @@ struct RunRecord {
     FontRecord font;
     std::string url;    // the URL field this run shows, if any
     int32_t field = 0;  // -1 when the run shows a text field (URL, slide number, date, ...)
-    int32_t line = 0;   // the laid-out line of its paragraph the run lies on, from 0
+    // Beyond the object model: which field, for the fields a page fills with its own
+    // values (FieldKind); 0 for others.
+    int32_t fieldKind = 0;
+    int32_t line = 0;  // the laid-out line of its paragraph the run lies on, from 0
     // The run's box as laid out, in points from the page's top left; 0 when no layout was
     // taken. BoundLeft is the baseline origin's x; for a rotated run the box is the run's
     // own, before the rotation by `angle` about (BoundLeft, baseline).
@@ -220,6 +233,7 @@ struct RunRecord {
         v("Font", font);
         v("Url", url);
         v("Field", field);
+        v("FieldKind", fieldKind);
         v("Line", line);
         v("BoundLeft", boundLeft);
         v("BoundTop", boundTop);

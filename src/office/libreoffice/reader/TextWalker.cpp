@@ -9,6 +9,7 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
 #include <com/sun/star/style/LineSpacingMode.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
@@ -93,6 +94,24 @@ int32_t LanguageOf(const uno::Sequence<uno::Any>& v, const std::string& text) {
     if (!locale.Country.isEmpty())
         tag += "-" + Utf8(locale.Country);
     return snapshot::LanguageIdOfTag(tag);
+}
+
+// Which of the fields a page fills with its own values `field` is.
+int32_t FieldKindOf(const uno::Reference<uno::XInterface>& field) {
+    uno::Reference<lang::XServiceInfo> info(field, uno::UNO_QUERY);
+    if (!info.is())
+        return snapshot::kFieldOther;
+    const std::pair<const char*, int32_t> kinds[] = {
+        {"com.sun.star.text.textfield.PageNumber", snapshot::kFieldSlideNumber},
+        {"com.sun.star.presentation.textfield.Footer", snapshot::kFieldFooter},
+        {"com.sun.star.presentation.textfield.Header", snapshot::kFieldHeader},
+        {"com.sun.star.presentation.textfield.DateTime", snapshot::kFieldDateTime},
+    };
+    for (const auto& [service, kind] : kinds) {
+        if (info->supportsService(rtl::OUString::createFromAscii(service)))
+            return kind;
+    }
+    return snapshot::kFieldOther;
 }
 
 // UTF-16 length, as the object model counts characters.
@@ -298,8 +317,10 @@ void WalkText(const uno::Reference<text::XText>& text, snapshot::TextFrameRecord
                 if (Utf8(Value<rtl::OUString>(values, 9)) == "TextField") {
                     run.field = -1;
                     Props portionProps(portion, uno::UNO_QUERY);
-                    Props field(Prop<uno::Reference<uno::XInterface>>(portionProps, "TextField"),
-                                uno::UNO_QUERY);
+                    const auto fieldObject =
+                        Prop<uno::Reference<uno::XInterface>>(portionProps, "TextField");
+                    Props field(fieldObject, uno::UNO_QUERY);
+                    run.fieldKind = FieldKindOf(fieldObject);
                     const std::string url = PropText(field, "URL");
                     if (!url.empty()) {
                         run.url = url;
