@@ -13,6 +13,8 @@ One 4:3 slide, one text box of 44 pt paragraphs, one per line:
   "Struck twice"        double strike-out
   "Carlito underlined"  single underline, Carlito (other line measures)
   "Pale red text"       red at 75 % transparency (the office draws it pale pink)
+  "Link in black"       a URL field in black text, which the office draws black (no
+                        link colour, no underline)
 """
 
 import os
@@ -46,7 +48,11 @@ def build(office):
     page = doc.DrawPages.getByIndex(0)
     page.Width, page.Height = 25400, 19050
     page.Layout = 20  # blank
-    paragraphs = [({"ParaBottomMargin": 400}, [(text, dict(PLAIN, **props))]) for text, props in LINES]
+    paragraphs = [({"ParaBottomMargin": 200}, [(text, dict(PLAIN, **props))]) for text, props in LINES]
+    link = doc.createInstance("com.sun.star.text.textfield.URL")
+    link.URL = "https://example.org/"
+    link.Representation = "Link in black"
+    paragraphs.append(({"ParaBottomMargin": 200}, [(link, dict(PLAIN))]))
     text_box(doc, page, "Lines", 2000, 1000, 20000, 17000, paragraphs, size=44.0)
     return doc
 

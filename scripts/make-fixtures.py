@@ -32,7 +32,7 @@ Writes, from the checkout's root:
   tests/fixtures/decks/fields.{odp,pptx}  slide-number fields in plain text boxes, on the
       master and on a slide (fixture_fields.py)
   tests/fixtures/decks/textlines.{odp,pptx}  underlines and strike-outs of each weight
-      and red text at 75 % transparency (fixture_textlines.py)
+      red text at 75 % transparency and a black link (fixture_textlines.py)
   tests/fixtures/decks/transcript.{odp,pptx}  five slides of lists, a table, a group, a link,
       pictures with and without descriptions, notes, Hebrew and Chinese text; and
       transcript-hostile.{odp,pptx}  markup, script and a javascript: link in every text

@@ -23,8 +23,6 @@ namespace lv {
 
 namespace {
 
-constexpr double kUnderlineThickness = 2.0;
-
 // A rectangle from (x, y), w wide and h high, filled with one colour and without a line.
 std::shared_ptr<swf::Shape> FilledBox(double x, double y, double w, double h, swf::Rgba color) {
     auto shape = std::make_shared<swf::Shape>();
@@ -175,12 +173,6 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
             frame.add(button, run.BoundLeft, angle == 0 ? run.BoundTop : baseline, link->order,
                       substep, angle);
         }
-        // A link run the author underlined keeps that line alone (drawn below).
-        if (link->marked && run.underlineStyle == 0) {
-            frame.add(FilledBox(0, 0, run.BoundWidth, kUnderlineThickness,
-                                swf::FromColorRef(static_cast<uint32_t>(link->color))),
-                      run.BoundLeft, baseline, r + TextOrder::Underline, substep, angle);
-        }
     }
 
     std::shared_ptr<const swf::Font> font =
@@ -193,8 +185,7 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
     }
     auto character = std::make_shared<swf::Text>();
     character->setFont(font);
-    const int color = link && link->marked ? link->color : run.Font.Color.RGB;
-    swf::Rgba rgba = swf::FromColorRef(static_cast<uint32_t>(color));
+    swf::Rgba rgba = swf::FromColorRef(static_cast<uint32_t>(run.Font.Color.RGB));
     rgba.a =
         static_cast<uint8_t>(std::lround(255 * (1 - std::clamp(run.transparency, 0.0f, 1.0f))));
     character->setColor(rgba);

@@ -14,8 +14,7 @@ namespace lv {
 
 // Stacking orders of the characters of a text, as offsets or bases.
 namespace TextOrder {
-constexpr int Bullet = 3000;      // added to the shape's order
-constexpr int Underline = 10000;  // plus the run's index within its paragraph
+constexpr int Bullet = 3000;  // added to the shape's order
 }  // namespace TextOrder
 
 // What the paragraphs of one text frame share while they are composed.
@@ -35,10 +34,10 @@ struct TextFrameComposition {
 };
 
 // Composes the runs of `paragraph`, which enters on `substep` of its shape's build:
-// for every run, in order, the click area of its link, its underline bar when it is drawn
-// as a link (and not underlined by its author), then its text, each glyph where the
-// layout put it, in its colour and transparency, with its underline and strike-out as the
-// office draws them. Tabs and line breaks are drawn as spaces. Returns true.
+// for every run, in order, the click area of its link, then its text, each glyph where
+// the layout put it, in its colour and transparency, with its underline and strike-out as
+// the office draws them (a link's text too: the office gives it no look of its own). Tabs
+// and line breaks are drawn as spaces. Returns true.
 bool ComposeParagraphRuns(TextFrameComposition& frame, const ParagraphInfo& paragraph, int substep);
 
 }  // namespace lv

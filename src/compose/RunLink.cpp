@@ -51,8 +51,6 @@ std::optional<RunLink> LinkOfRun(const TextRunInfo& run, const ShapeInfo& shape,
     link.address = *movieAddress;
     size_t j = IndexOfLink(links, page, field);
     link.order = kClickAreaOrder + static_cast<int>(j);
-    link.marked = field;
-    link.color = j < links.size() ? links[j].color : run.Font.Color.RGB;
     return link;
 }
 

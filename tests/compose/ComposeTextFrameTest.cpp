@@ -568,13 +568,14 @@ TEST(ComposeTextFrame, RotatedRunsTurnAboutTheirBaselineOriginWithTheirLinksAndB
     p.runs[0].angle = -90;  // the layout's angles are clockwise: this one turns up
     p.runs[0].baseline = 118;
     p.runs[0].link = "http://example.com/";
+    p.runs[0].underlineStyle = 1;
     p.labelText = "\xE2\x80\xA2";
     p.labelLeft = 44;
     p.labelTop = 150;
     p.labelBaseline = 150;
     ASSERT_TRUE(deck.compose(Shape({p})));
     const auto& e = deck.layer.entries;
-    ASSERT_EQ(Kinds(e), "TBST");
+    ASSERT_EQ(Kinds(e), "TBTS");  // bullet, click area, text, underline
     for (const LayerEntry& entry : e)
         EXPECT_EQ(entry.rotation, 90);
     // The label turns about the start of its own baseline.
@@ -632,7 +633,7 @@ TEST(LinkAddress, OnlyWebMailAndFileTransferAddressesWindows1252KeptOthersPercen
     EXPECT_EQ(OpenLinkScript("a\"b\\c\")"), "getURL(\"a\\\"b\\\\c\\\")\", \"_self\");");
 }
 
-TEST(ComposeTextFrame, LinksMarkOnlyTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnShape) {
+TEST(ComposeTextFrame, LinksOpenFromTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnShape) {
     const std::vector<LinkTarget> links = {{"http://example.com/", "Example", 0x0000FF},
                                            {"javascript:alert(1)", "Bad", 0x00FF00},
                                            {"https://other.org/x", "", 0xFF0000}};
@@ -641,22 +642,21 @@ TEST(ComposeTextFrame, LinksMarkOnlyTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnSh
         std::string link;    // the first run's URL field
         std::string action;  // the shape's click address
         // Entries of the first paragraph's runs (the second has no field), then of the
-        // second paragraph's run (in the same field as the first).
+        // second paragraph's run (in the same field as the first): click areas and texts.
         std::string kinds;
-        int buttonOrder, color;
+        int buttonOrder;
         std::string opened;  // bytes the button's script holds
     };
     auto opened = [](const std::string& url) { return url + std::string(1, '\0') + "_self"; };
     const Case cases[] = {
-        {"a URL field", "http://example.com/", "", "BSTTBST", 15000, 0x0000FF,
-         opened("http://example.com/")},
-        {"a field with a fragment", "http://example.com/#part", "", "BSTTBST", 15000, 0x0000FF,
+        {"a URL field", "http://example.com/", "", "BTTBT", 15000, opened("http://example.com/")},
+        {"a field with a fragment", "http://example.com/#part", "", "BTTBT", 15000,
          opened("http://example.com/#part")},
-        {"a field not among the slide's links", "http://elsewhere.org/", "", "BSTTBST", 15003,
-         0x332211, opened("http://elsewhere.org/")},
-        {"a refused scheme", "javascript:alert(1)", "", "TTT", 0, 0x332211, ""},
-        {"a place in the deck", "#Slide 2", "", "TTT", 0, 0x332211, ""},
-        {"the shape's click action", "", "https://other.org/x", "BTBTBT", 15002, 0x332211,
+        {"a field not among the slide's links", "http://elsewhere.org/", "", "BTTBT", 15003,
+         opened("http://elsewhere.org/")},
+        {"a refused scheme", "javascript:alert(1)", "", "TTT", 0, ""},
+        {"a place in the deck", "#Slide 2", "", "TTT", 0, ""},
+        {"the shape's click action", "", "https://other.org/x", "BTBTBT", 15002,
          opened("https://other.org/x")},
     };
     for (const Case& c : cases) {
@@ -688,12 +688,10 @@ TEST(ComposeTextFrame, LinksMarkOnlyTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnSh
             EXPECT_FLOAT_EQ(e[0].y, 100);
             EXPECT_NE(ButtonBytes(e[0]).find(c.opened), std::string::npos);
         }
-        if (c.kinds[1] == 'S') {
-            EXPECT_EQ(e[1].order, 10000);  // run 0 of its paragraph
-            EXPECT_FLOAT_EQ(e[1].y, 120);  // on the baseline
-        }
+        // A link's text in the run's own colour (as the office draws it), not the
+        // scheme's link colour, and without a line the run does not have.
         const LayerEntry& text = e[c.kinds.find('T')];
-        EXPECT_EQ(ColorOf(text), c.color);
+        EXPECT_EQ(ColorOf(text), 0x332211);
         EXPECT_EQ(text.order, 7);
         // The refused link is warned about once, naming the slide and the address.
         if (c.link.rfind("javascript:", 0) == 0) {

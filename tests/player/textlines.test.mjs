@@ -1,10 +1,12 @@
 // Underlines, strike-outs and transparent text as Ruffle draws them: the movies
 // lumivane-convert --keep-animations made of the text-lines fixture deck (single, double
 // and heavy underlines, single and double strike-outs, an underline in another font, red
-// text at 75 % transparency) against LibreOffice's own drawing of the same slide (the
-// slide-image engine's picture, shown at the same size; see textlines-decks.sh). Every
-// line under or through the text lies where LibreOffice draws it, as thick, and the
-// transparent text has LibreOffice's pale colour.
+// text at 75 % transparency, a link) against LibreOffice's own drawing of the same slide
+// (the slide-image engine's picture, shown at the same size; see textlines-decks.sh).
+// Every line under or through the text lies where LibreOffice draws it, as thick, the
+// transparent text has LibreOffice's pale colour, and the link LibreOffice's colour and
+// underline (black and plain in the .odp; blue and underlined as the OOXML import sets
+// it in the .pptx).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -116,10 +118,11 @@ describe("underlines, strike-outs and transparent text in Ruffle", () => {
       const shown = drawnOf(shownShot);
 
       const lines = bands(office);
-      assert.equal(lines.length, 7, `lines of LibreOffice's drawing: ${JSON.stringify(lines)}`);
-      // The six lines with underlines or strike-outs: 1, 2, 1, 1, 2 and 1 bars.
-      const expectedBars = [1, 2, 1, 1, 2, 1];
-      for (let k = 0; k < 6; k++) {
+      assert.equal(lines.length, 8, `lines of LibreOffice's drawing: ${JSON.stringify(lines)}`);
+      // The bars of each line (the pale text's line aside).
+      const expectedBars = [1, 2, 1, 1, 2, 1, undefined, type === "odp" ? 0 : 1];
+      for (let k = 0; k < 8; k++) {
+        if (expectedBars[k] === undefined) continue;
         const band = { top: lines[k].top - 4, bottom: lines[k].bottom + 4 };
         const want = bars(office, band);
         const got = bars(shown, band);
@@ -132,12 +135,14 @@ describe("underlines, strike-outs and transparent text in Ruffle", () => {
         }
       }
 
-      // Red at 75 % transparency: pale pink, never black.
-      const band = { top: lines[6].top - 3, bottom: lines[6].bottom + 3 };
-      const want = meanColor(office, band);
-      const got = meanColor(shown, band);
-      for (let c = 0; c < 3; c++) {
-        assert.ok(Math.abs(got[c] - want[c]) <= 30, `pale text ${JSON.stringify(got)}, LibreOffice's ${JSON.stringify(want)}`);
+      // Red at 75 % transparency: pale pink, never black; the link in LibreOffice's colour.
+      for (const [k, what] of [[6, "pale text"], [7, "link"]]) {
+        const band = { top: lines[k].top - 3, bottom: lines[k].bottom + 3 };
+        const want = meanColor(office, band);
+        const got = meanColor(shown, band);
+        for (let c = 0; c < 3; c++) {
+          assert.ok(Math.abs(got[c] - want[c]) <= 30, `${what} ${JSON.stringify(got)}, LibreOffice's ${JSON.stringify(want)}`);
+        }
       }
     });
   }
