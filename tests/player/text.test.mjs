@@ -93,10 +93,11 @@ describe("Text frames in Ruffle", () => {
     const expected = windows1252(`${STORED}\0_self\0`);
     assert.ok(body.includes(expected), `the button's script: ${body.toString("latin1")}`);
 
-    // The run is drawn in the link's colour, underlined.
+    // The run is drawn in its own colour (red), not the scheme's link colour (blue).
     const shot = await player.screenshot();
     const red = shot.boundsOf([204, 0, 0], 60, { x: 0, y: 0, width: 120, height: 100 });
-    assert.ok(red, "the link run is drawn in the link's colour");
+    assert.ok(red, "the link run is drawn in its own colour");
+    assert.ok(!shot.boundsOf([0, 0, 204], 60, { x: 0, y: 0, width: 120, height: 100 }), "no link colour of the scheme's");
 
     await player.click(...where.plain);
     await player.click(...where.bad);

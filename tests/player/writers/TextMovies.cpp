@@ -122,10 +122,13 @@ struct Stage {
 void WriteLinks(const MovieFolder& out) {
     Stage stage(out, "Open tooBad");
     std::string deck = kDeckAddress;
-    stage.layer.links = {{deck.substr(0, deck.find('#')), "Open", 0x0000CC},
-                         {"javascript:alert(1)", "Bad", 0x0000CC}};
+    stage.layer.links = {{deck.substr(0, deck.find('#')), "Open", 0xCC0000},
+                         {"javascript:alert(1)", "Bad", 0xCC0000}};
+    // The link run's own look, as an OOXML import gives it: red and underlined.
     lv::TextRunInfo link = Run("Open", 20, 60, 60);
     link.link = deck;
+    link.Font.Color.RGB = 0x0000CC;
+    link.underlineStyle = 1;
     lv::TextRunInfo bad = Run("Bad", 20, 140, 45);
     bad.link = "javascript:alert(1)";
     stage.compose({Paragraph({link, Run("Open too", 200, 60, 100)}), Paragraph({bad})});
