@@ -5,7 +5,7 @@ drawn through by its transparency.
 
     /usr/bin/python3 scripts/fixture_textlines.py     (also run by make-fixtures.py)
 
-One 4:3 slide, one text box of 44 pt paragraphs, one per line:
+One 4:3 slide, one text box of 40 pt paragraphs, one per line:
   "Underlined once"     single underline, Liberation Sans
   "Underlined twice"    double underline
   "Heavy underline"     bold underline
@@ -15,6 +15,7 @@ One 4:3 slide, one text box of 44 pt paragraphs, one per line:
   "Pale red text"       red at 75 % transparency (the office draws it pale pink)
   "Link in black"       a URL field in black text, which the office draws black (no
                         link colour, no underline)
+  "Evaluation Institute"  Carlito, whose "ti" the office draws as one ligature glyph
 """
 
 import os
@@ -53,7 +54,8 @@ def build(office):
     link.URL = "https://example.org/"
     link.Representation = "Link in black"
     paragraphs.append(({"ParaBottomMargin": 200}, [(link, dict(PLAIN))]))
-    text_box(doc, page, "Lines", 2000, 1000, 20000, 17000, paragraphs, size=44.0)
+    paragraphs.append(({}, [("Evaluation Institute", dict(PLAIN, CharFontName="Carlito"))]))
+    text_box(doc, page, "Lines", 2000, 1000, 20000, 17000, paragraphs, size=40.0)
     return doc
 
 

@@ -7,6 +7,7 @@
 
 #include "compose/LinkAddress.h"
 #include "compose/RunLink.h"
+#include "compose/SpreadLigatures.h"
 #include "compose/TextDecoration.h"
 #include "compose/TextFontLookup.h"
 #include "compose/VisualOrder.h"
@@ -198,6 +199,10 @@ void ComposeRun(TextFrameComposition& frame, const ParagraphInfo& paragraph, int
             return code <= 0xFFFF && font->glyphIndex(static_cast<uint16_t>(code)) >= 0;
         },
         NeighbourText(paragraph, r, -1), NeighbourText(paragraph, r, +1));
+    SpreadLigatures(drawn, advances, [&font](uint32_t code) {
+        const int glyph = code <= 0xFFFF ? font->glyphIndex(static_cast<uint16_t>(code)) : -1;
+        return glyph >= 0 ? static_cast<double>(font->advance(glyph)) : 0.0;
+    });
     if (run.rightToLeft)
         ToVisualOrder(drawn, advances);
     if (advances.empty())

@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(Decks, AnalyzeLibreOfficeTest,
                          });
 
 // The texts of a slide's footer, date and number placeholders, in the slide's order.
+// The text of a shape's runs, end to end.
+std::string RunsText(const ShapeInfo& shape) {
+    std::string text;
+    for (const ParagraphInfo& paragraph : shape.TextFrame.paragraphs)
+        for (const TextRunInfo& run : paragraph.runs)
+            text += run.Text;
+    return text;
+}
+
 std::vector<std::string> FooterTexts(const SlideInfo& slide) {
     std::vector<std::string> texts;
     for (const ShapeInfo& shape : slide.Shapes) {
@@ -138,11 +147,7 @@ std::vector<std::string> FooterTexts(const SlideInfo& slide) {
              shape.placeholderType != office::ppPlaceholderDate &&
              shape.placeholderType != office::ppPlaceholderSlideNumber))
             continue;
-        std::string text;
-        for (const ParagraphInfo& paragraph : shape.TextFrame.paragraphs)
-            for (const TextRunInfo& run : paragraph.runs)
-                text += run.Text;
-        texts.push_back(text);
+        texts.push_back(RunsText(shape));
     }
     std::sort(texts.begin(), texts.end());
     return texts;
@@ -218,13 +223,8 @@ TEST(AnalyzeFooters, EachSlideShowsItsOwnFooterDateAndNumber) {
 std::vector<std::string> PlainTexts(const std::vector<ShapeInfo>& shapes) {
     std::vector<std::string> texts;
     for (const ShapeInfo& shape : shapes) {
-        if (shape.Type == office::msoPlaceholder || shape.TextFrame.paragraphs.empty())
-            continue;
-        std::string text;
-        for (const ParagraphInfo& paragraph : shape.TextFrame.paragraphs)
-            for (const TextRunInfo& run : paragraph.runs)
-                text += run.Text;
-        texts.push_back(text);
+        if (shape.Type != office::msoPlaceholder && !shape.TextFrame.paragraphs.empty())
+            texts.push_back(RunsText(shape));
     }
     return texts;
 }

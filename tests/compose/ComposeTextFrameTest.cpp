@@ -15,6 +15,7 @@
 #include "compose/ComposeTextFrame.h"
 #include "compose/LinkAddress.h"
 #include "compose/ParagraphSubsteps.h"
+#include "compose/SpreadLigatures.h"
 #include "compose/TextDecoration.h"
 #include "compose/TextFontLookup.h"
 #include "compose/VisualOrder.h"
@@ -817,6 +818,52 @@ TEST(ComposeTextFrame, RunsKeepTheirTransparencyAndDrawTheirLinesUnderTheTextThe
         EXPECT_NEAR(box.xMax - box.xMin, 22, 0.05);
         EXPECT_NEAR(box.yMin, bars[i - 1].top, 0.05);
         EXPECT_NEAR(box.yMax - box.yMin, bars[i - 1].thickness, 0.1);
+    }
+}
+
+}  // namespace
+}  // namespace lv
+
+namespace lv {
+namespace {
+
+// Letters the office drew as one ligature share its advance by their own widths; marks and
+// right-to-left joinings keep their zero advances.
+TEST(SpreadLigatures, LigatureAdvancesAreSharedByTheirLetters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<double> advances, spread;
+    };
+    // Own advances: "t" 2, "i" 1, "f" 3, "o" 4; others 5.
+    auto own = [](uint32_t code) -> double {
+        switch (code) {
+            case 't':
+                return 2;
+            case 'i':
+                return 1;
+            case 'f':
+                return 3;
+            case 'o':
+                return 4;
+            default:
+                return 5;
+        }
+    };
+    const Case cases[] = {
+        {"ti", "tio", {6, 0, 4}, {4, 2, 4}},
+        {"ffi", "ffi", {14, 0, 0}, {6, 6, 2}},
+        {"two ligatures", "ti ti", {6, 0, 5, 3, 0}, {4, 2, 5, 2, 1}},
+        {"a combining mark", "e\xCC\x81o", {5, 0, 4}, {5, 0, 4}},
+        {"Arabic", "\xD9\x84\xD8\xA7", {7, 0}, {7, 0}},
+        {"a character beyond the BMP before", "\xF0\x9F\x98\x80ti", {5, 5, 6, 0}, {5, 5, 4, 2}},
+        {"advances of another count", "ti", {6}, {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> advances = c.advances;
+        SpreadLigatures(c.text, advances, own);
+        EXPECT_EQ(advances, c.spread);
     }
 }
 

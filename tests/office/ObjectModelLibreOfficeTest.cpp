@@ -857,7 +857,7 @@ TEST_P(TextLinesDeckTest, RunsKeepTheirLinesColourAndTransparency) {
     const Expected expected[] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {12, 0, 0, 0},          {0, 1, 0, 0},
                                  {0, 2, 0, 0}, {1, 0, 0, 0}, {0, 0, 0x0000FF, 0.75f}};
     TextRange text = box->TextFrame().TextRange();
-    ASSERT_EQ(text.Paragraphs(1, 65535).Count(), 7);
+    ASSERT_EQ(text.Paragraphs(1, 65535).Count(), 9);  // (then a link and a ligature)
     for (int32_t i = 1; i <= 7; ++i) {
         SCOPED_TRACE(i);
         auto runs = text.Paragraphs(i, 1).RunRecords();

@@ -14,6 +14,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { usePlayer } from "./lib/player.mjs";
 import { movie, moviesFolder } from "./lib/movies.mjs";
+import { marked, maskOf, rowBands, wordSpans } from "./lib/ink.mjs";
 
 // Both movies are shown at LibreOffice's 96 dpi size of the 4:3 slide.
 const WIDTH = 960;
@@ -30,54 +31,9 @@ const EDGE = 2;
 // with the same glyphs); Arabic letters in their isolated forms gave 0.34 to 0.51.
 const OVERLAP = 0.65;
 
-function inkOf(picture) {
-  const ink = new Uint8Array(picture.width * picture.height);
-  for (let i = 0; i < ink.length; i++) {
-    const [r, g, b] = picture.rgb.subarray(3 * i, 3 * i + 3);
-    ink[i] = (r + g + b) / 3 < INK ? 1 : 0;
-  }
-  return { width: picture.width, height: picture.height, ink };
-}
-
-function inked(p, x, y) {
-  return x >= 0 && y >= 0 && x < p.width && y < p.height && p.ink[y * p.width + x] === 1;
-}
-
-// The bands of rows holding ink: one per line of text.
-function lines(p) {
-  const bands = [];
-  let open = null;
-  for (let y = 0; y < p.height; y++) {
-    let any = false;
-    for (let x = 0; x < p.width && !any; x++) any = inked(p, x, y);
-    if (any && !open) open = { top: y, bottom: y };
-    else if (any) open.bottom = y;
-    else if (open) {
-      bands.push(open);
-      open = null;
-    }
-  }
-  if (open) bands.push(open);
-  return bands;
-}
-
-// The words of a band: runs of columns holding ink, gaps narrower than WORD_GAP bridged.
-function words(p, band) {
-  const found = [];
-  let open = null;
-  for (let x = 0; x < p.width; x++) {
-    let any = false;
-    for (let y = band.top; y <= band.bottom && !any; y++) any = inked(p, x, y);
-    if (!any) continue;
-    if (open && x - open.right - 1 < WORD_GAP) open.right = x;
-    else {
-      if (open) found.push(open);
-      open = { left: x, right: x };
-    }
-  }
-  if (open) found.push(open);
-  return found;
-}
+const inkOf = (picture) => maskOf(picture, (r, g, b) => (r + g + b) / 3 < INK);
+const lines = (p) => rowBands(p);
+const words = (p, band) => wordSpans(p, band, WORD_GAP);
 
 // The share of ink the two pictures share in a band, `shown` moved by (dx, dy).
 function overlap(office, shown, band, dx, dy) {
@@ -85,8 +41,8 @@ function overlap(office, shown, band, dx, dy) {
   let either = 0;
   for (let y = band.top; y <= band.bottom; y++) {
     for (let x = 0; x < office.width; x++) {
-      const a = inked(office, x, y);
-      const b = inked(shown, x + dx, y + dy);
+      const a = marked(office, x, y);
+      const b = marked(shown, x + dx, y + dy);
       if (a && b) both++;
       if (a || b) either++;
     }
@@ -97,11 +53,11 @@ function overlap(office, shown, band, dx, dy) {
 // The picture turned a quarter (its columns become rows), so that columns of vertical text
 // read as lines and their characters as words.
 function transposed(p) {
-  const ink = new Uint8Array(p.width * p.height);
+  const mask = new Uint8Array(p.width * p.height);
   for (let y = 0; y < p.height; y++) {
-    for (let x = 0; x < p.width; x++) ink[x * p.height + y] = p.ink[y * p.width + x];
+    for (let x = 0; x < p.width; x++) mask[x * p.height + y] = p.mask[y * p.width + x];
   }
-  return { width: p.height, height: p.width, ink };
+  return { width: p.height, height: p.width, mask };
 }
 
 function bestOverlap(office, shown, band) {

@@ -2,20 +2,22 @@
 // lumivane-convert --keep-animations made of the text-lines fixture deck (single, double
 // and heavy underlines, single and double strike-outs, an underline in another font, red
 // text at 75 % transparency, a link) against LibreOffice's own drawing of the same slide
-// (the slide-image engine's picture, shown at the same size; see textlines-decks.sh).
+// (the slide-image engine's picture, shown at the same size; see paired-decks.sh).
 // Every line under or through the text lies where LibreOffice draws it, as thick, the
 // transparent text has LibreOffice's pale colour, and the link LibreOffice's colour and
 // underline (black and plain in the .odp; blue and underlined as the OOXML import sets
-// it in the .pptx).
+// it in the .pptx), and letters the office joins into a ligature ("ti" in Carlito) stand
+// where its ligature stands: no gap in the word, no letter over the next one.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { usePlayer } from "./lib/player.mjs";
 import { movie, moviesFolder } from "./lib/movies.mjs";
+import { marked, maskOf, rowBands, wordSpans } from "./lib/ink.mjs";
 
 // One and a half times LibreOffice's 96 dpi size of the slide: the thinnest lines (each
-// of a double underline) are then 3 pixels thick, apart by as much.
+// of a double underline) are then 2 to 3 pixels thick, apart by as much.
 const WIDTH = 1440;
 const HEIGHT = 1080;
 // A pixel with a channel below this is drawn on (the pale text included).
@@ -25,51 +27,25 @@ const INK = 128;
 // A row is a line under or through the text when it is ink over this share of the
 // text's width (letters alone cover at most about half).
 const BAR = 0.9;
-// How far a line's top and bottom may lie from LibreOffice's, in pixels.
-const EDGE = 1;
-
-function drawnOf(picture) {
-  const drawn = new Uint8Array(picture.width * picture.height);
-  for (let i = 0; i < drawn.length; i++) {
-    const [r, g, b] = picture.rgb.subarray(3 * i, 3 * i + 3);
-    const least = Math.min(r, g, b);
-    drawn[i] = least < INK ? 2 : least < DRAWN ? 1 : 0;
-  }
-  return { ...picture, drawn };
-}
-
-const at = (p, x, y) => p.drawn[y * p.width + x] >= 1;
-const ink = (p, x, y) => p.drawn[y * p.width + x] === 2;
-
-// Fewer blank rows than this lie between a line of text and its underline (lines of text
+// How far a line's top and bottom may lie from LibreOffice's, in pixels (LibreOffice
+// rounds each line to whole pixels).
+const EDGE = 2;
+// Up to this many blank rows lie between a line of text and its underline (lines of text
 // lie 15 or more apart).
 const LINE_GAP = 9;
 
-// The bands of rows drawn on: one per line of text (its lines with it).
-function bands(p) {
-  const found = [];
-  let open = null;
-  for (let y = 0; y < p.height; y++) {
-    let any = false;
-    for (let x = 0; x < p.width && !any; x++) any = at(p, x, y);
-    if (any && !open) open = { top: y, bottom: y };
-    else if (any) open.bottom = y;
-    else if (open && y - open.bottom > LINE_GAP) {
-      found.push(open);
-      open = null;
-    }
-  }
-  if (open) found.push(open);
-  return found;
-}
+// What is drawn on (the pale text included), and what is ink.
+const drawnOf = (picture) => ({ ...maskOf(picture, (r, g, b) => Math.min(r, g, b) < DRAWN), rgb: picture.rgb });
+const inkOf = (picture) => maskOf(picture, (r, g, b) => Math.min(r, g, b) < INK);
 
-// The runs of rows of a band drawn on across the text's width, as [top, bottom].
-function bars(p, band) {
+// The runs of rows of a band (of `drawn`) that are ink across the text's width, as
+// [top, bottom].
+function bars(p, ink, band) {
   let left = p.width;
   let right = -1;
   for (let y = band.top; y <= band.bottom; y++) {
     for (let x = 0; x < p.width; x++) {
-      if (at(p, x, y)) {
+      if (marked(p, x, y)) {
         left = Math.min(left, x);
         right = Math.max(right, x);
       }
@@ -78,7 +54,7 @@ function bars(p, band) {
   const found = [];
   for (let y = band.top; y <= band.bottom; y++) {
     let count = 0;
-    for (let x = left; x <= right; x++) count += ink(p, x, y) ? 1 : 0;
+    for (let x = left; x <= right; x++) count += marked(ink, x, y) ? 1 : 0;
     const bar = count >= BAR * (right - left + 1);
     const last = found[found.length - 1];
     if (bar && last && last[1] === y - 1) last[1] = y;
@@ -87,13 +63,18 @@ function bars(p, band) {
   return found;
 }
 
+// Fewer blank columns than this lie inside a word (up to 13 between Carlito's letters at
+// 40 pt; a space with the letters' sides leaves 27 or more, a letter missing from its
+// place about 30).
+const WORD_GAP = 20;
+
 // The mean colour of the pixels drawn on in a band.
 function meanColor(p, band) {
   const sum = [0, 0, 0];
   let n = 0;
   for (let y = band.top; y <= band.bottom; y++) {
     for (let x = 0; x < p.width; x++) {
-      if (!at(p, x, y)) continue;
+      if (!marked(p, x, y)) continue;
       const i = 3 * (y * p.width + x);
       for (let c = 0; c < 3; c++) sum[c] += p.rgb[i + c];
       n++;
@@ -116,16 +97,18 @@ describe("underlines, strike-outs and transparent text in Ruffle", () => {
       fs.writeFileSync(path.join(moviesFolder(), type, "shown.png"), shownShot.toPng());
       const office = drawnOf(officeShot);
       const shown = drawnOf(shownShot);
+      const officeInk = inkOf(officeShot);
+      const shownInk = inkOf(shownShot);
 
-      const lines = bands(office);
-      assert.equal(lines.length, 8, `lines of LibreOffice's drawing: ${JSON.stringify(lines)}`);
+      const lines = rowBands(office, LINE_GAP);
+      assert.equal(lines.length, 9, `lines of LibreOffice's drawing: ${JSON.stringify(lines)}`);
       // The bars of each line (the pale text's line aside).
       const expectedBars = [1, 2, 1, 1, 2, 1, undefined, type === "odp" ? 0 : 1];
       for (let k = 0; k < 8; k++) {
         if (expectedBars[k] === undefined) continue;
         const band = { top: lines[k].top - 4, bottom: lines[k].bottom + 4 };
-        const want = bars(office, band);
-        const got = bars(shown, band);
+        const want = bars(office, officeInk, band);
+        const got = bars(shown, shownInk, band);
         const where = `line ${k + 1} (rows ${lines[k].top}..${lines[k].bottom})`;
         assert.equal(want.length, expectedBars[k], `${where}: LibreOffice's bars ${JSON.stringify(want)}`);
         assert.equal(got.length, want.length, `${where}: bars ${JSON.stringify(got)}, LibreOffice's ${JSON.stringify(want)}`);
@@ -143,6 +126,17 @@ describe("underlines, strike-outs and transparent text in Ruffle", () => {
         for (let c = 0; c < 3; c++) {
           assert.ok(Math.abs(got[c] - want[c]) <= 30, `${what} ${JSON.stringify(got)}, LibreOffice's ${JSON.stringify(want)}`);
         }
+      }
+
+      // "Evaluation Institute": two words, their ends where LibreOffice's are.
+      const band = { top: lines[8].top - 3, bottom: lines[8].bottom + 3 };
+      const want = wordSpans(officeInk, band, WORD_GAP);
+      const got = wordSpans(shownInk, band, WORD_GAP);
+      assert.equal(want.length, 2, `LibreOffice's words ${JSON.stringify(want)}`);
+      assert.equal(got.length, 2, `words ${JSON.stringify(got)}, LibreOffice's ${JSON.stringify(want)}`);
+      for (let k = 0; k < 2; k++) {
+        const off = Math.max(Math.abs(got[k].left - want[k].left), Math.abs(got[k].right - want[k].right));
+        assert.ok(off <= 2, `word ${k}: ${JSON.stringify(got[k])}, LibreOffice's ${JSON.stringify(want[k])}`);
       }
     });
   }
