@@ -39,18 +39,10 @@ def spacing(mode, height):
     return value
 
 
-def text_box(doc, page, name, x, y, w, h, paragraphs, font="Liberation Sans", size=20.0,
-             **shape_props):
-    """paragraphs: (paragraph properties, [(text, character properties), ...]) pairs."""
-    shape = doc.createInstance("com.sun.star.drawing.TextShape")
-    page.add(shape)
-    shape.Position = Point(x, y)
-    shape.Size = Size(w, h)
-    shape.Name = name
-    shape.TextAutoGrowHeight = False
-    for key, value in shape_props.items():
-        shape.setPropertyValue(key, value)
-    text = shape.Text
+def write_paragraphs(text, paragraphs, defaults):
+    """Writes paragraphs into the XText `text` from its start: (paragraph properties,
+    [(text or text field, character properties), ...]) pairs; each run gets `defaults`,
+    then its own properties."""
     cursor = text.createTextCursor()
     for index, (paragraph_props, runs) in enumerate(paragraphs):
         if index:
@@ -67,11 +59,26 @@ def text_box(doc, page, name, x, y, w, h, paragraphs, font="Liberation Sans", si
                 length = 1
             selection = text.createTextCursorByRange(start)
             selection.goRight(length, True)
-            values = {"CharFontName": font, "CharHeight": size, "CharWeight": 100.0,
-                      "CharEscapement": 0, "CharEscapementHeight": 100, "CharColor": 0}
+            values = dict(defaults)
             values.update(run_props)
             for key, value in values.items():
                 selection.setPropertyValue(key, value)
+
+
+def text_box(doc, page, name, x, y, w, h, paragraphs, font="Liberation Sans", size=20.0,
+             **shape_props):
+    """paragraphs: (paragraph properties, [(text, character properties), ...]) pairs."""
+    shape = doc.createInstance("com.sun.star.drawing.TextShape")
+    page.add(shape)
+    shape.Position = Point(x, y)
+    shape.Size = Size(w, h)
+    shape.Name = name
+    shape.TextAutoGrowHeight = False
+    for key, value in shape_props.items():
+        shape.setPropertyValue(key, value)
+    write_paragraphs(shape.Text, paragraphs,
+                     {"CharFontName": font, "CharHeight": size, "CharWeight": 100.0,
+                      "CharEscapement": 0, "CharEscapementHeight": 100, "CharColor": 0})
     return shape
 
 

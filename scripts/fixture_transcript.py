@@ -27,7 +27,7 @@ from com.sun.star.awt import Point, Size
 from com.sun.star.lang import Locale
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fixture_textlayout import FILTERS, save_and_close  # noqa: E402
+from fixture_textlayout import FILTERS, save_and_close, write_paragraphs  # noqa: E402
 from lo_office import Office, file_url, props  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -56,27 +56,8 @@ def write(shape, paragraphs):
     every run is in FONT, English unless its properties say otherwise."""
     text = shape.Text
     text.setString("")
-    cursor = text.createTextCursor()
-    for index, (paragraph_props, runs) in enumerate(paragraphs):
-        if index:
-            text.insertControlCharacter(cursor, 0, False)  # PARAGRAPH_BREAK
-        for key, value in paragraph_props.items():
-            cursor.setPropertyValue(key, value)
-        for run, run_props in runs:
-            start = cursor.getEnd()
-            if isinstance(run, str):
-                text.insertString(cursor, run, False)
-                length = len(run)
-            else:
-                text.insertTextContent(cursor, run, False)
-                length = 1
-            selection = text.createTextCursorByRange(start)
-            selection.goRight(length, True)
-            values = {"CharFontName": FONT, "CharFontNameAsian": FONT,
-                      "CharFontNameComplex": FONT, "CharLocale": EN}
-            values.update(run_props)
-            for key, value in values.items():
-                selection.setPropertyValue(key, value)
+    write_paragraphs(text, paragraphs, {"CharFontName": FONT, "CharFontNameAsian": FONT,
+                                        "CharFontNameComplex": FONT, "CharLocale": EN})
 
 
 def text_box(doc, page, name, x, y, w, h, paragraphs):
