@@ -6,7 +6,7 @@ namespace lv {
 
 void CopyLinks(const SlideInfo& slide, CompositionLayer& layer) {
     for (const HyperlinkInfo& link : slide.Hyperlinks)
-        layer.links.push_back(LinkTarget{link.Address, link.TextToDisplay, link.color});
+        layer.links.push_back(LinkTarget{link.Address, link.TextToDisplay});
 }
 
 bool ComposeSlideLayer(MovieComposer& composer, const PresentationModel& model, LayerSet& layers,

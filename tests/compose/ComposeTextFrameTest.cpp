@@ -564,7 +564,7 @@ TEST(ComposeTextFrame, ReplacedTextsAlignByTheirOwnWidthInTheOldBox) {
 
 TEST(ComposeTextFrame, RotatedRunsTurnAboutTheirBaselineOriginWithTheirLinksAndBullet) {
     Deck deck;
-    deck.layer.links = {{"http://example.com/", "Up", 0x00FF00}};
+    deck.layer.links = {{"http://example.com/", "Up"}};
     ParagraphInfo p = Paragraph({TextRun("Up", 40, 100)}, true);
     p.runs[0].angle = -90;  // the layout's angles are clockwise: this one turns up
     p.runs[0].baseline = 118;
@@ -635,9 +635,9 @@ TEST(LinkAddress, OnlyWebMailAndFileTransferAddressesWindows1252KeptOthersPercen
 }
 
 TEST(ComposeTextFrame, LinksOpenFromTheRunsOfTheirOwnFieldOrEveryRunOfTheirOwnShape) {
-    const std::vector<LinkTarget> links = {{"http://example.com/", "Example", 0x0000FF},
-                                           {"javascript:alert(1)", "Bad", 0x00FF00},
-                                           {"https://other.org/x", "", 0xFF0000}};
+    const std::vector<LinkTarget> links = {{"http://example.com/", "Example"},
+                                           {"javascript:alert(1)", "Bad"},
+                                           {"https://other.org/x", ""}};
     struct Case {
         const char* what;
         std::string link;    // the first run's URL field

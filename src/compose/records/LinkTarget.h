@@ -8,7 +8,6 @@ namespace lv {
 struct LinkTarget {
     std::string address;      // the hyperlink's Address
     std::string displayText;  // its TextToDisplay
-    int color = 0;            // 0x00BBGGRR
 };
 
 }  // namespace lv

@@ -122,8 +122,7 @@ struct Stage {
 void WriteLinks(const MovieFolder& out) {
     Stage stage(out, "Open tooBad");
     std::string deck = kDeckAddress;
-    stage.layer.links = {{deck.substr(0, deck.find('#')), "Open", 0xCC0000},
-                         {"javascript:alert(1)", "Bad", 0xCC0000}};
+    stage.layer.links = {{deck.substr(0, deck.find('#')), "Open"}, {"javascript:alert(1)", "Bad"}};
     // The link run's own look, as an OOXML import gives it: red and underlined.
     lv::TextRunInfo link = Run("Open", 20, 60, 60);
     link.link = deck;
